@@ -1,0 +1,14 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+    Engine::Log::SetStderrEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Result.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace Engine {
+
+struct AppOptions {
+    bool headless = false;
+    std::int64_t frames = -1;         // end after this many frames; -1 runs until quit
+    std::filesystem::path screenshot;  // PNG of the last frame, when set
+    int width = 1280;
+    int height = 720;
+};
+
+Result<AppOptions> ParseCommandLine(std::span<const char* const> arguments);
+
+class Application;
+
+// The game side of the frame loop.
+class AppHost {
+public:
+    virtual ~AppHost() = default;
+    virtual void Start(Application&) {}
+    // Raw window events (input, resize) before the frame's update.
+    virtual void HandleEvent(Application&, const SDL_Event&) {}
+    virtual void Update(Application&) {}
+    virtual void Draw(Application&, SDL_Renderer&) {}
+    // Minimise, restore, and the pause before a window close.
+    virtual void Pause(Application&, bool paused) { (void)paused; }
+    virtual void Stop(Application&) {}
+};
+
+// A window (or, headless, an off-screen surface) and the 60 fps frame loop.
+class Application {
+public:
+    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+    Application(AppOptions options, AppHost& host, WallClock& wallClock);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    [[nodiscard]] Result<void> Initialize();
+    // Runs frames until quit or the frame limit; writes the screenshot if asked. Returns the exit code.
+    int Run();
+    // One frame of the given length: events, update, draw. Headless tests drive the loop with it.
+    void StepFrame(double seconds);
+    [[nodiscard]] Result<void> SaveScreenshot(const std::filesystem::path& file);
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
+    const AppOptions& Options() const { return options; }
+    FrameClock& Frames() { return frameClock; }
+    WallClock& Wall() { return wallClock; }
+    SDL_Renderer* Renderer() const { return renderer; }
+    SDL_Window* Window() const { return window; }
+    bool Headless() const { return options.headless; }
+    int OutputWidth() const;
+    int OutputHeight() const;
+    // Resizes the off-screen surface of a headless run (tests of other screen sizes).
+    void ResizeHeadless(int width, int height);
+
+private:
+    void PollEvents();
+
+    AppOptions options;
+    AppHost& host;
+    WallClock& wallClock;
+    FrameClock frameClock;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* target = nullptr;  // headless only
+    bool sdlStarted = false;
+    bool started = false;
+    bool paused = false;
+    bool quitRequested = false;
+    std::filesystem::path pendingScreenshot;
+    Result<void> screenshotResult;
+    bool screenshotTaken = false;
+};
+
+} // namespace Engine
