@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Kivvy {
+
+// Saved as its number.
+enum class CurrencyType : int {
+    Coins = 0,
+    Zindo = 1,
+    Scrap = 2,
+    CityKeys = 3,
+};
+
+} // namespace Kivvy

@@ -1,0 +1,97 @@
+#include "shell/GameTime.h"
+
+#include <optional>
+
+#include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
+#include "shell/DateText.h"
+
+namespace Kivvy {
+namespace {
+
+using Engine::DateTime;
+using Engine::DateTimeKind;
+using Engine::TimeSpan;
+
+Engine::WallClock& SystemClock() {
+    static Engine::SystemWallClock clock;
+    return clock;
+}
+
+Engine::WallClock* installedClock = nullptr;
+
+Engine::WallClock& CurrentClock() {
+    return installedClock != nullptr ? *installedClock : SystemClock();
+}
+
+} // namespace
+
+void GameTime::SetClock(Engine::WallClock& clock) {
+    installedClock = &clock;
+}
+
+void GameTime::ResetClock() {
+    installedClock = nullptr;
+}
+
+GameTime::ScopedClock::ScopedClock(Engine::WallClock& clock) : previous(installedClock) {
+    SetClock(clock);
+}
+
+GameTime::ScopedClock::~ScopedClock() {
+    installedClock = previous;
+}
+
+DateTime GameTime::UtcNow() {
+    return CurrentClock().UtcNow().WithKind(DateTimeKind::Utc);
+}
+
+DateTime GameTime::LocalNow() {
+    return Engine::LocalTimeZone::ToLocal(UtcNow());
+}
+
+DateTime GameTime::LocalToday() {
+    return LocalNow().Date();
+}
+
+DateTime GameTime::ToUtc(DateTime time) {
+    if (time.Ticks() == 0) {
+        return time;
+    }
+    return time.ToUniversalTime();
+}
+
+DateTime GameTime::LocalTimeOfDayAsUtc(TimeSpan timeOfDay, int daysFromToday) {
+    const DateTime local = LocalToday() + TimeSpan(daysFromToday * TimeSpan::TICKS_PER_DAY) + timeOfDay;
+    return Engine::LocalTimeZone::ToUtc(local);
+}
+
+DateTime GameTime::LocalTimeOfDayOn(DateTime utc, TimeSpan timeOfDay) {
+    const DateTime localDate = Engine::LocalTimeZone::ToLocal(ToUtc(utc)).Date();
+    return Engine::LocalTimeZone::ToUtc(localDate + timeOfDay);
+}
+
+DateTime GameTime::GenerateDailyTimeStamp(DateTime time, TimeSpan timeInDay) {
+    const DateTime stored = ToUtc(time);
+    // One reading of the clock, so "now" cannot move between the comparisons.
+    const DateTime utcNow = UtcNow();
+    if (utcNow <= stored) {
+        return stored;
+    }
+    const DateTime localNow = Engine::LocalTimeZone::ToLocal(utcNow);
+    const DateTime todaysReset = localNow.Date() + timeInDay;
+    const DateTime nextReset = localNow >= todaysReset ? todaysReset + TimeSpan(TimeSpan::TICKS_PER_DAY) : todaysReset;
+    return Engine::LocalTimeZone::ToUtc(nextReset);
+}
+
+bool GameTime::TryParseUtc(std::string_view text, DateTime& time) {
+    time = DateTime(0, DateTimeKind::Utc);
+    const std::optional<DateTime> parsed = DateText::ParseInvariant(text);
+    if (!parsed) {
+        return false;
+    }
+    time = *parsed;
+    return true;
+}
+
+} // namespace Kivvy
