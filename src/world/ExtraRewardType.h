@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Kivvy {
+
+// What a road's extra-reward slot holds; None means nothing is waiting on the road.
+enum class ExtraRewardType : int { None = 0, Zindo = 1, Coins = 2, CityKey = 3, Part = 4, Scrap = 5, PlayerXp = 6 };
+
+} // namespace Kivvy
