@@ -124,11 +124,11 @@ private:
 template <class CitiesByName>
 bool CityGraph::TryFindSavedEdge(const CitiesByName& cities, const CityEdgeExtraRewardData& reward, CityEdge*& edge) {
     edge = nullptr;
-    if (reward.startCity.empty() || reward.endCity.empty()) {
+    if (!reward.startCity || !reward.endCity || reward.startCity->empty() || reward.endCity->empty()) {
         return false;
     }
-    const auto start = cities.find(reward.startCity);
-    const auto end = cities.find(reward.endCity);
+    const auto start = cities.find(*reward.startCity);
+    const auto end = cities.find(*reward.endCity);
     if (start == cities.end() || end == cities.end() || start->second == nullptr || end->second == nullptr) {
         return false;
     }

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Kivvy {
+
+// The saved state of one vehicle part, kept in its truck's record under the part's uid.
+class VehiclePartData {
+public:
+    bool unlocked = false;
+    int level = 1;
+    int duplicates = 0;
+
+    bool operator==(const VehiclePartData&) const = default;
+
+    template <class A> void Members(A& a) {
+        a("unlocked", unlocked);
+        a("level", level);
+        a("duplicates", duplicates);
+    }
+};
+
+} // namespace Kivvy

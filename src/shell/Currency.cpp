@@ -1,0 +1,58 @@
+#include "shell/Currency.h"
+
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "shell/ExtensionMethods.h"
+#include "shell/IWalletDialogs.h"
+
+namespace Kivvy {
+namespace {
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
+}
+
+} // namespace
+
+void Currency::AddCurrency(const Currency& other) {
+    if (other.Type == Type) {
+        Amount = SaturatingAdd(Amount, other.Amount);
+        return;
+    }
+    const std::string header = "Unsupported currency!";
+    const std::string text = "Can't add " + GetTypeName() + " to " + other.GetTypeName();
+    if (IWalletDialogs* dialogs = IWalletDialogs::Registered()) {
+        dialogs->TextDialog(header, text);
+    } else {
+        Engine::Log::Warning("[Currency] " + header + " " + text);
+    }
+}
+
+bool Currency::SubstractCurrency(const Currency& other) {
+    if (!CanSubstractCurrency(other)) {
+        return false;
+    }
+    Amount -= other.Amount;
+    return true;
+}
+
+bool Currency::CanSubstractCurrency(const Currency& other) const {
+    return other.Amount >= 0 && Amount >= other.Amount;
+}
+
+std::string Currency::GetTextIcon() const { return ExtensionMethods::GetCurrencyIcon(Type); }
+
+std::string Currency::GetTypeName() const { return ExtensionMethods::GetCurrencyTypeName(Type); }
+
+std::string Currency::GetTypeNameAsId() const { return ExtensionMethods::GetCurrencyTypeNameAsId(Type); }
+
+std::string Currency::ToString() const {
+    return GetTextIcon() + " " + ExtensionMethods::AbbreviateNumber(Amount);
+}
+
+} // namespace Kivvy
