@@ -2,26 +2,15 @@
 
 #include <limits>
 
+#include "engine/core/Checked.h"
 #include "engine/core/Log.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/IWalletDialogs.h"
 
 namespace Kivvy {
-namespace {
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
-
-} // namespace
-
 void Currency::AddCurrency(const Currency& other) {
     if (other.Type == Type) {
-        Amount = SaturatingAdd(Amount, other.Amount);
+        Amount = Engine::SaturatingAdd(Amount, other.Amount);
         return;
     }
     const std::string header = "Unsupported currency!";

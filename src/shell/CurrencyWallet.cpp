@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/Checked.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonTraits.h"
 #include "shell/IWalletAnalytics.h"
@@ -13,22 +14,6 @@ namespace Kivvy {
 namespace {
 
 constexpr float COINS_PER_ZINDO_RATE = 0.125f; // One Zindo for every 8 missing coins.
-
-std::int64_t SaturatingSubtract(std::int64_t a, std::int64_t b) {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference)) {
-        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    }
-    return difference;
-}
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
 
 // ceiling(rate x missing) in single precision, as the game prices it, held inside 32 bits: a shortage too large
 // for that costs the largest price instead of a wrapped one.
@@ -77,7 +62,7 @@ void CurrencyWallet::AddCurrency(const Currency& currency, Analytics::Source sou
         ShowTextDialog("Unsupported wallet!", "Currency cannot be added to the specified wallet!");
         return;
     }
-    balance->Amount = SaturatingAdd(balance->Amount, currency.Amount);
+    balance->Amount = Engine::SaturatingAdd(balance->Amount, currency.Amount);
     if (IWalletAnalytics* analytics = IWalletAnalytics::Registered()) {
         analytics->LogCurrencyReceived(currency, source, sourceId);
     }
@@ -122,7 +107,7 @@ bool CurrencyWallet::HasEnoughCurrency(const Currency& cost, bool showDialog) {
         break;
     default: {
         const std::string name = cost.GetTypeName();
-        const std::int64_t missing = SaturatingSubtract(cost.Amount, balance->Amount);
+        const std::int64_t missing = Engine::SaturatingSubtract(cost.Amount, balance->Amount);
         ShowTextDialog("Not enough " + name + "!", "You need " + std::to_string(missing) + " more " + name);
         break;
     }
@@ -143,7 +128,7 @@ void CurrencyWallet::ConvertCurrency(const Currency& shortCurrency, CurrencyType
                            " from " + EnumNameOf(shortCurrency.Type));
         return;
     }
-    const std::int64_t missing = SaturatingSubtract(shortCurrency.Amount, AmountOf(shortCurrency.Type));
+    const std::int64_t missing = Engine::SaturatingSubtract(shortCurrency.Amount, AmountOf(shortCurrency.Type));
     const Currency price(payingType, ConversionPrice(rate->second, missing));
     const Currency missingCurrency(shortCurrency.Type, missing);
     const std::string header = "Not enough " + EnumNameOf(shortCurrency.Type) + "!";

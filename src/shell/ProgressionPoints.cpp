@@ -3,21 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Checked.h"
 #include "engine/core/Log.h"
 
 namespace Kivvy {
-namespace {
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
-
-} // namespace
-
 ProgressionPoints::ProgressionPoints(std::span<const ProgressionLevelPointsPair> pairs) : levels(BuildLevels(pairs)) {}
 
 ProgressionPoints::ProgressionPoints(std::vector<std::int64_t> levelBounds) : levels(std::move(levelBounds)) {}
@@ -44,7 +33,7 @@ std::vector<std::int64_t> ProgressionPoints::BuildLevels(std::span<const Progres
             inEffect = next - 1;
         }
         const std::int64_t previous = bounds.empty() ? 0 : bounds.back();
-        bounds.push_back(SaturatingAdd(previous, sorted[inEffect].points));
+        bounds.push_back(Engine::SaturatingAdd(previous, sorted[inEffect].points));
     }
     return bounds;
 }
@@ -100,7 +89,7 @@ float ProgressionPoints::ProgressToNextLevel() const {
 
 void ProgressionPoints::AddPoints(std::int64_t points) {
     const int before = CurrentLevel();
-    progressionPoints = SaturatingAdd(progressionPoints, points);
+    progressionPoints = Engine::SaturatingAdd(progressionPoints, points);
     const int after = CurrentLevel();
     // Level 0 is no level: points that climb from below the first bound start at level 1.
     for (int level = std::max(before + 1, 1); level <= after; ++level) {
