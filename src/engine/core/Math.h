@@ -3,30 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/Color.h"
+#include "engine/scene/Geometry.h"
+
 namespace Engine {
 
-// Single precision throughout: positions, directions and colours are 32-bit floats in the game's rules.
-struct Vector2 {
-    float x = 0;
-    float y = 0;
-
-    constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
-    constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
-    constexpr Vector2 operator-() const { return {-x, -y}; }
-    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
-    constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vector2& operator+=(Vector2 o) { return *this = *this + o; }
-    constexpr Vector2& operator-=(Vector2 o) { return *this = *this - o; }
-    constexpr bool operator==(const Vector2&) const = default;
-
-    constexpr float SqrMagnitude() const { return x * x + y * y; }
-    float Length() const { return std::sqrt(SqrMagnitude()); }
-    static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-    static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
-    // Unclamped: t outside [0, 1] extrapolates.
-    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
-};
-
+// Single precision throughout: positions, directions and colours are 32-bit floats in the game's rules. The
+// plane's vector and the colour are the scene's and the renderer's own.
 struct Vector3 {
     float x = 0;
     float y = 0;
@@ -48,20 +31,6 @@ struct Vector3 {
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     // Component by component; scales a local point.
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-};
-
-// Red, green, blue and alpha in 0..1.
-struct Color {
-    float r = 0;
-    float g = 0;
-    float b = 0;
-    float a = 1;
-
-    constexpr bool operator==(const Color&) const = default;
-    static constexpr Color Lerp(Color from, Color to, float t) {
-        return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-                from.a + (to.a - from.a) * t};
-    }
 };
 
 // A drawn poly-line's geometry: its points, either in world coordinates or local to the line's placement

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "shell/ProgressionLevelPointsPair.h"
+
+namespace Engine {
+class PreferenceStore;
+}
+
+namespace Kivvy {
+
+class ICityJobs;
+class WorldContent;
+
+// The device's back key (Escape on desktop), polled once per frame.
+class IBackKey {
+public:
+    virtual ~IBackKey() = default;
+    virtual bool PressedThisFrame() const = 0;
+};
+
+// What the game controller is given by the app, or by a test: its collaborators, borrowed for the controller's
+// life, and the authored tables it starts from. The clock is GameTime's.
+struct GameContext {
+    explicit GameContext(Engine::PreferenceStore& preferences) : preferences(preferences) {}
+
+    Engine::PreferenceStore& preferences;
+    WorldContent* world = nullptr;   // the authored world; none: a run without a map and without cities
+    ICityJobs* jobs = nullptr;       // makes the cities' jobs; none: no jobs are made
+    const IBackKey* backKey = nullptr;
+    std::function<void()> quitApplication;
+    std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
+};
+
+} // namespace Kivvy
