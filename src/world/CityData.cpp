@@ -86,7 +86,7 @@ int CityData::NextNumberOfMaxLayovers(bool isVip) const {
     return isVip ? layovers * 2 : layovers;
 }
 
-std::optional<CityPrice> CityData::NextLevelPrice() const {
+std::optional<Currency> CityData::NextLevelPrice() const {
     if (cityUpgradeData == nullptr || MaxLevelIsReached() || cityLevel < 1) {
         return std::nullopt;
     }

@@ -7,8 +7,8 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
+#include "shell/Currency.h"
 #include "world/CityEdgeMap.h"
-#include "world/CityPrice.h"
 #include "world/CityType.h"
 
 namespace Kivvy {
@@ -68,7 +68,7 @@ public:
     int CurrentNumberOfMaxLayovers(bool isVip) const;
     int NextNumberOfMaxLayovers(bool isVip) const;
     // Empty at the maximum level or when the table has no price for this level.
-    std::optional<CityPrice> NextLevelPrice() const;
+    std::optional<Currency> NextLevelPrice() const;
 
     // Shortest distances over all roads (origin excluded). Run once per city at start.
     void CalculateShortestRoute();

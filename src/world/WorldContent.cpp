@@ -369,9 +369,9 @@ void ReadUpgradeTables(const Json& list, WorldContent& content, std::optional<En
                               "cityUpgradeData " + std::to_string(i) + " price " + std::to_string(p), (*prices)[p],
                               error);
             price.AllowOnly({"type", "amount"});
-            CityPrice entry;
-            entry.type = price.Name("type", true, CURRENCIES, CurrencyType::Coins);
-            entry.amount = price.Integer("amount", true, 0, 0);
+            Currency entry;
+            entry.Type = price.Name("type", true, CURRENCIES, CurrencyType::Coins);
+            entry.Amount = price.Integer("amount", true, 0, 0);
             table.upgradePrices.push_back(entry);
         }
         if (!error && table.upgradePrices.size() + 1 < table.upgradeLevels.size()) {

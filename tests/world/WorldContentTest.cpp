@@ -168,7 +168,7 @@ TEST_F(AuthoredWorldTest, UpgradeTablesAndTheKeyCurveServeEveryCity) {
             boost = level.refillBoost;
         }
         for (const auto& price : table->upgradePrices) {
-            EXPECT_GT(price.amount, 0);
+            EXPECT_GT(price.Amount, 0);
         }
     }
     Kivvy::CityGraph graph;
@@ -176,11 +176,11 @@ TEST_F(AuthoredWorldTest, UpgradeTablesAndTheKeyCurveServeEveryCity) {
     std::int64_t previous = 0;
     for (int count = 1; count < static_cast<int>(content->cities.size()); ++count) {
         SCOPED_TRACE(count);
-        const Kivvy::CityPrice price = graph.GetUnlockCityCost(count);
-        EXPECT_EQ(price.type, Kivvy::CurrencyType::CityKeys);
-        EXPECT_GE(price.amount, 1);
-        EXPECT_GE(price.amount, previous);
-        previous = price.amount;
+        const Kivvy::Currency price = graph.GetUnlockCityCost(count);
+        EXPECT_EQ(price.Type, Kivvy::CurrencyType::CityKeys);
+        EXPECT_GE(price.Amount, 1);
+        EXPECT_GE(price.Amount, previous);
+        previous = price.Amount;
     }
 }
 

@@ -125,29 +125,29 @@ public:
 
     struct Call {
         bool spend = false;
-        Kivvy::CityPrice price;
+        Kivvy::Currency price;
         Kivvy::CityWalletReason reason = Kivvy::CityWalletReason::CityUnlock;
         std::string contextId;
     };
 
-    bool Spend(const Kivvy::CityPrice& price, Kivvy::CityWalletReason sink, const std::string& contextId) override {
+    bool Spend(const Kivvy::Currency& price, Kivvy::CityWalletReason sink, const std::string& contextId) override {
         calls.push_back(Call{true, price, sink, contextId});
         if (journal != nullptr) {
-            journal->Add("spend " + std::to_string(price.amount));
+            journal->Add("spend " + std::to_string(price.Amount));
         }
-        std::int64_t& balance = balances[static_cast<int>(price.type)];
-        if (price.amount < 0 || balance < price.amount) {
+        std::int64_t& balance = balances[static_cast<int>(price.Type)];
+        if (price.Amount < 0 || balance < price.Amount) {
             return false;
         }
-        balance -= price.amount;
+        balance -= price.Amount;
         return true;
     }
-    void Add(const Kivvy::CityPrice& amount, Kivvy::CityWalletReason source, const std::string& contextId) override {
+    void Add(const Kivvy::Currency& amount, Kivvy::CityWalletReason source, const std::string& contextId) override {
         calls.push_back(Call{false, amount, source, contextId});
         if (journal != nullptr) {
-            journal->Add("add " + std::to_string(amount.amount));
+            journal->Add("add " + std::to_string(amount.Amount));
         }
-        balances[static_cast<int>(amount.type)] += amount.amount;
+        balances[static_cast<int>(amount.Type)] += amount.Amount;
     }
     std::int64_t& Balance(Kivvy::CurrencyType type) { return balances[static_cast<int>(type)]; }
 
@@ -182,8 +182,8 @@ public:
         shown.push_back(open.back());
     }
     void CloseAllDialogs() override { open.clear(); }
-    std::string PriceText(const Kivvy::CityPrice& price) override {
-        return "[" + std::to_string(static_cast<int>(price.type)) + "] " + std::to_string(price.amount);
+    std::string PriceText(const Kivvy::Currency& price) override {
+        return "[" + std::to_string(static_cast<int>(price.Type)) + "] " + std::to_string(price.Amount);
     }
 
     // Presses the confirm button of the top question: its action, then its window closes. False when the top
