@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "world/Cargo.h"
+#include "world/CargoCatalog.h"
 #include "world/CityData.h"
 #include "world/CityEdge.h"
 #include "world/CityGraph.h"
 #include "world/CityGraphServices.h"
 #include "world/CityUpgradeData.h"
+#include "world/JobServices.h"
 #include "world/MapData.h"
 
 namespace KivvyTest {
@@ -224,6 +227,53 @@ public:
 
 private:
     Journal* journal;
+};
+
+// Two entries per catalogue, named after the kind: "crate 0", "crate 1", "animal 0"...
+inline Kivvy::CargoCatalogs TestCatalogs() {
+    Kivvy::CargoCatalogs catalogs;
+    auto fill = [](Kivvy::CargoCatalog& catalog, const std::string& kind) {
+        for (int i = 0; i < 2; ++i) {
+            Kivvy::NamedSprite entry;
+            entry.name = kind + " " + std::to_string(i);
+            entry.uid = kind + std::to_string(i);
+            entry.sprite = "cargo/" + kind + std::to_string(i);
+            entry.iconSprite = i == 0 ? "cargo/" + kind + std::to_string(i) + "_icon" : "";
+            catalog.entries.push_back(entry);
+        }
+    };
+    fill(catalogs.crateCatalog, "crate");
+    fill(catalogs.animalCatalog, "animal");
+    fill(catalogs.liquidCatalog, "liquid");
+    fill(catalogs.frozenGoodsCatalog, "frozen");
+    fill(catalogs.superHeavyLoadCatalog, "heavy");
+    return catalogs;
+}
+
+// The trucks as the jobs see them: which kinds some truck carries, and the jobs aboard the trucks standing
+// in each city.
+class FakeJobTrucks final : public Kivvy::IJobTrucks {
+public:
+    bool NoVehiclesWithCargoType(Kivvy::CargoType type) override { return carried.count(type) == 0; }
+    void CollectCargoAboardTrucksIn(const Kivvy::CityData& city, std::vector<const Kivvy::Cargo*>& jobs) override {
+        for (const auto& [standingIn, aboard] : standing) {
+            if (standingIn != &city) {
+                continue;
+            }
+            for (const Kivvy::CargoHandle& job : aboard) {
+                if (job) {
+                    jobs.push_back(job.Get());
+                }
+            }
+        }
+    }
+    void CarryEverything() {
+        carried = {Kivvy::CargoType::Crate, Kivvy::CargoType::Animal, Kivvy::CargoType::FrozenGoods,
+                   Kivvy::CargoType::SuperHeavyLoad, Kivvy::CargoType::Liquid};
+    }
+
+    std::set<Kivvy::CargoType> carried; // membership only
+    std::vector<std::pair<const Kivvy::CityData*, std::vector<Kivvy::CargoHandle>>> standing;
 };
 
 class FakeTrucks final : public Kivvy::ICityTrucks {
