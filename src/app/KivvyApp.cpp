@@ -1,13 +1,108 @@
 #include "app/KivvyApp.h"
 
-#include <SDL.h>
+#include "engine/core/Paths.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace Kivvy {
+namespace {
 
-void KivvyApp::Draw(Engine::Application&, SDL_Renderer& renderer) {
-    // Sky blue until the scene draws over it.
-    SDL_SetRenderDrawColor(&renderer, 92, 148, 204, 255);
-    SDL_RenderClear(&renderer);
+Engine::Color PaletteColor(const Engine::Assets* assets, std::string_view name) {
+    const auto color = assets != nullptr ? assets->Colors().Find(name) : std::nullopt;
+    return color.value_or(Engine::Color::White());
+}
+
+// A band across the bottom of the canvas.
+Engine::Image& Band(Engine::Node& parent, std::string name, float bottom, float height, Engine::Color color) {
+    auto& band = parent.AddChild<Engine::Image>(std::move(name));
+    band.Rect().anchorMin = {0, 0};
+    band.Rect().anchorMax = {1, 0};
+    band.Rect().pivot = {0.5f, 0};
+    band.Rect().anchoredPosition = {0, bottom};
+    band.Rect().sizeDelta = {0, height};
+    band.SetColor(color);
+    band.SetRaycastTarget(false);
+    return band;
+}
+
+} // namespace
+
+KivvyApp::KivvyApp() = default;
+KivvyApp::~KivvyApp() = default;
+
+void KivvyApp::Start(Engine::Application& application) {
+    assets = Engine::Assets::Load(Engine::Paths::AssetsFolder());
+    scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
+    scenes->Register(BOOT_SCENE, &KivvyApp::BuildBootScene);
+    scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
+    (void)scenes->LoadScene(BOOT_SCENE);
+}
+
+void KivvyApp::Update(Engine::Application& application) {
+    scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
+    scenes->Update();
+}
+
+void KivvyApp::Draw(Engine::Application&, Engine::Renderer& renderer) {
+    scenes->Draw(renderer);
+    scenes->EndFrame();
+}
+
+void KivvyApp::BuildBootScene(Engine::Scene& scene) {
+    const Engine::Assets* assets = scene.GetAssets();
+    auto& canvas = scene.Root().AddChild<Engine::Canvas>("Canvas");
+
+    auto& sky = canvas.AddChild<Engine::Image>("Sky");
+    sky.Rect().Stretch();
+    sky.SetColor(PaletteColor(assets, "sky"));
+    Band(canvas, "Horizon", 40, 6, PaletteColor(assets, "sky_light"));
+    Band(canvas, "Ground", 0, 40, PaletteColor(assets, "sand"));
+    Band(canvas, "Road", 12, 16, PaletteColor(assets, "asphalt"));
+    Band(canvas, "RoadEdge", 27, 1, PaletteColor(assets, "asphalt_dark"));
+
+    // Lane marks every 24 art pixels across the widest canvas.
+    auto& lane = canvas.AddChild<Engine::Node>("Lane");
+    lane.Rect().anchorMin = {0, 0};
+    lane.Rect().anchorMax = {1, 0};
+    lane.Rect().pivot = {0, 0};
+    lane.Rect().anchoredPosition = {0, 19};
+    lane.Rect().sizeDelta = {0, 2};
+    for (int i = 0; i < 24; ++i) {
+        auto& mark = lane.AddChild<Engine::Image>("Mark");
+        mark.Rect().Place({0, 0}, {static_cast<float>(4 + i * 24), 0}, {12, 2});
+        mark.SetColor(PaletteColor(assets, "sunflower"));
+    }
+
+    if (assets != nullptr) {
+        const Engine::Sprite& cloudSprite = assets->GetSprite("boot/cloud");
+        for (const Engine::Vector2 at : {Engine::Vector2{0.2f, 0.8f}, Engine::Vector2{0.75f, 0.68f}}) {
+            auto& cloud = canvas.AddChild<Engine::Image>("Cloud", &cloudSprite);
+            cloud.Rect().anchorMin = cloud.Rect().anchorMax = at;
+            cloud.SetNativeSize();
+            cloud.SetRaycastTarget(false);
+        }
+        auto& truck = canvas.AddChild<Engine::Image>("Truck", &assets->GetSprite("boot/truck"));
+        truck.Rect().anchorMin = truck.Rect().anchorMax = {0.3f, 0};
+        truck.Rect().pivot = {0.5f, 0};
+        truck.Rect().anchoredPosition = {0, 14};
+        truck.SetNativeSize();
+    }
+
+    auto& panel = canvas.AddChild<Engine::Image>("Panel");
+    if (assets != nullptr) {
+        panel.SetSprite(&assets->GetSprite("ui/panel"));
+    }
+    panel.SetType(Engine::ImageType::Sliced);
+    panel.Rect().Place({0.5f, 0.5f}, {0, 16}, {72, 24});
+
+    auto& title = panel.AddChild<Engine::Text>("Title", "KIVVY");
+    title.Rect().Stretch();
+    title.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
+    title.SetColor(PaletteColor(assets, "ink"));
 }
 
 } // namespace Kivvy

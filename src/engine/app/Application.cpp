@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace Engine {
 
@@ -53,6 +54,7 @@ Application::~Application() {
     if (started) {
         host.Stop(*this);
     }
+    drawing.reset();
     if (renderer != nullptr) {
         SDL_DestroyRenderer(renderer);
     }
@@ -68,6 +70,8 @@ Application::~Application() {
 }
 
 Result<void> Application::Initialize() {
+    // Pixel art: every scaled copy is nearest-neighbour.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (options.headless) {
         // No video subsystem at all: a software renderer drawing into a surface of ours.
         target = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -97,10 +101,14 @@ Result<void> Application::Initialize() {
             return Error{std::string("cannot create a renderer: ") + SDL_GetError()};
         }
     }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    drawing = std::make_unique<SdlRenderer>(*renderer);
     started = true;
     host.Start(*this);
     return {};
+}
+
+Renderer& Application::GetRenderer() const {
+    return *drawing;
 }
 
 int Application::OutputWidth() const {
@@ -130,11 +138,12 @@ void Application::ResizeHeadless(int width, int height) {
         SDL_FreeSurface(surface);
         return;
     }
+    drawing.reset();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
     target = surface;
     renderer = software;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    drawing = std::make_unique<SdlRenderer>(*renderer);
     options.width = width;
     options.height = height;
 }
@@ -173,9 +182,8 @@ void Application::StepFrame(double seconds) {
     PollEvents();
     frameClock.Advance(seconds);
     host.Update(*this);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    host.Draw(*this, *renderer);
+    drawing->Clear(Color::Black());
+    host.Draw(*this, *drawing);
     if (!pendingScreenshot.empty()) {
         // Read before presenting: a window's back buffer is undefined after the swap.
         screenshotResult = SaveScreenshot(pendingScreenshot);

@@ -16,6 +16,9 @@ union SDL_Event;
 
 namespace Engine {
 
+class Renderer;
+class SdlRenderer;
+
 struct AppOptions {
     bool headless = false;
     std::int64_t frames = -1;         // end after this many frames; -1 runs until quit
@@ -36,7 +39,8 @@ public:
     // Raw window events (input, resize) before the frame's update.
     virtual void HandleEvent(Application&, const SDL_Event&) {}
     virtual void Update(Application&) {}
-    virtual void Draw(Application&, SDL_Renderer&) {}
+    // Draws the frame over a cleared screen.
+    virtual void Draw(Application&, Renderer&) {}
     // Minimise, restore, and the pause before a window close.
     virtual void Pause(Application&, bool paused) { (void)paused; }
     virtual void Stop(Application&) {}
@@ -64,7 +68,9 @@ public:
     const AppOptions& Options() const { return options; }
     FrameClock& Frames() { return frameClock; }
     WallClock& Wall() { return wallClock; }
-    SDL_Renderer* Renderer() const { return renderer; }
+    SDL_Renderer* NativeRenderer() const { return renderer; }
+    // Where the frame is drawn; replaced when a headless run is resized.
+    Renderer& GetRenderer() const;
     SDL_Window* Window() const { return window; }
     bool Headless() const { return options.headless; }
     int OutputWidth() const;
@@ -82,6 +88,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* target = nullptr;  // headless only
+    std::unique_ptr<SdlRenderer> drawing;
     bool sdlStarted = false;
     bool started = false;
     bool paused = false;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Color.h"
+
 namespace Engine {
 
 // Single precision throughout: positions, directions and colours are 32-bit floats in the game's rules.
@@ -48,20 +50,6 @@ struct Vector3 {
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     // Component by component; scales a local point.
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-};
-
-// Red, green, blue and alpha in 0..1.
-struct Color {
-    float r = 0;
-    float g = 0;
-    float b = 0;
-    float a = 1;
-
-    constexpr bool operator==(const Color&) const = default;
-    static constexpr Color Lerp(Color from, Color to, float t) {
-        return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-                from.a + (to.a - from.a) * t};
-    }
 };
 
 // A drawn poly-line's geometry: its points, either in world coordinates or local to the line's placement

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cmath>
+
+namespace Engine {
+
+enum class Axis { Horizontal = 0, Vertical = 1 };
+
+struct Vector2 {
+    float x = 0;
+    float y = 0;
+
+    float& operator[](Axis axis) { return axis == Axis::Horizontal ? x : y; }
+    float operator[](Axis axis) const { return axis == Axis::Horizontal ? x : y; }
+
+    friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
+    friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
+    friend Vector2 operator-(Vector2 a) { return {-a.x, -a.y}; }
+    // Component-wise, as scales and anchors combine.
+    friend Vector2 operator*(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+    friend Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
+    friend Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
+    friend Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
+    Vector2& operator+=(Vector2 other) { return *this = *this + other; }
+    Vector2& operator-=(Vector2 other) { return *this = *this - other; }
+    friend bool operator==(Vector2 a, Vector2 b) = default;
+};
+
+inline Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
+    return a + (b - a) * t;
+}
+
+struct Vector2Int {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Vector2Int a, Vector2Int b) = default;
+};
+
+// A rectangle with its minimum corner at (x, y). Interface space has y pointing up.
+struct FloatRect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+
+    Vector2 Min() const { return {x, y}; }
+    Vector2 Max() const { return {x + width, y + height}; }
+    Vector2 Size() const { return {width, height}; }
+    Vector2 Center() const { return {x + width / 2, y + height / 2}; }
+    bool Contains(Vector2 point) const {
+        return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
+    }
+    friend bool operator==(const FloatRect&, const FloatRect&) = default;
+};
+
+// Whole pixels: screen rectangles (y down from the top-left) and texture source rectangles.
+struct IntRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    friend bool operator==(const IntRect&, const IntRect&) = default;
+};
+
+} // namespace Engine
