@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/scene/Weak.h"
 #include "world/CargoData.h"
 #include "world/CargoState.h"
 #include "world/NamedData.h"
@@ -15,8 +16,9 @@ class CityData;
 class JobSystem;
 
 // One job on the map: its record, the catalogue entry that pictures it and the state of its card. Created
-// by the job system, which owns it; everything else holds it through a CargoHandle.
-class Cargo {
+// by the job system, which owns it; everything else holds it through a CargoHandle, which reads as empty
+// once the job is destroyed.
+class Cargo final : public Engine::Weakable {
 public:
     // The entry belongs to an authored catalogue, which outlives every job; nullptr when the catalogue had none.
     Cargo(CargoData record, const NamedSprite* entry) : cargoData(std::move(record)), cargoSpriteData(entry) {}

@@ -6,20 +6,20 @@
 
 namespace Kivvy {
 
-std::shared_ptr<Cargo> CargoCatalog::CreateCargo(CargoData record, Engine::Random& random) const {
+std::unique_ptr<Cargo> CargoCatalog::CreateCargo(CargoData record, Engine::Random& random) const {
     const int count = static_cast<int>(entries.size());
     if (count == 0) {
         if (!reportedEmpty) {
             reportedEmpty = true;
             Engine::Log::Warning("[CargoCatalog] " + name + " has no entries; its jobs have no picture");
         }
-        return std::make_shared<Cargo>(std::move(record), nullptr);
+        return std::make_unique<Cargo>(std::move(record), nullptr);
     }
     if (record.cargoId < 0 || record.cargoId >= count) {
         record.cargoId = random.Range(0, count);
     }
     const NamedSprite* entry = &entries[static_cast<std::size_t>(record.cargoId)];
-    return std::make_shared<Cargo>(std::move(record), entry);
+    return std::make_unique<Cargo>(std::move(record), entry);
 }
 
 const CargoCatalog& CargoCatalogs::For(CargoType type) const {

@@ -25,7 +25,7 @@ public:
     // The job for a record: the entry at the record's cargoId when that is an index of the entries, else a
     // uniformly drawn entry whose index is written back into cargoId, so a saved job keeps its picture. An
     // empty catalogue draws nothing, leaves cargoId alone and gives a job without a picture.
-    std::shared_ptr<Cargo> CreateCargo(CargoData record, Engine::Random& random) const;
+    std::unique_ptr<Cargo> CreateCargo(CargoData record, Engine::Random& random) const;
 
     std::string name; // "CrateCatalog", ...: names the catalogue in log lines
     CargoType madeFor = CargoType::Crate;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/Random.h"
@@ -56,7 +57,8 @@ void JobSystem::SpawnNewJobs(CityData& city, Engine::DateTime utcNow, Engine::Ti
     });
     if (!city.UnlockedRouteReachableCities().empty()) {
         std::vector<CargoHandle> fresh = CreateCargoStartingInCity(city, city.CurrentCityNumberOfMaxJobs());
-        city.cargo.insert(city.cargo.end(), fresh.begin(), fresh.end());
+        city.cargo.insert(city.cargo.end(), std::make_move_iterator(fresh.begin()),
+                          std::make_move_iterator(fresh.end()));
     }
     city.nextJobsUtc = utcNow.Add(refreshInterval);
 }
@@ -93,8 +95,8 @@ std::vector<CargoHandle> JobSystem::CreateCargoStartingInCity(CityData& startCit
 }
 
 CargoHandle JobSystem::CreateCargoFromCargoData(CargoData record) {
-    std::shared_ptr<Cargo> job = catalogs.For(record.cargoType).CreateCargo(std::move(record), random);
-    CargoHandle handle(job);
+    std::unique_ptr<Cargo> job = catalogs.For(record.cargoType).CreateCargo(std::move(record), random);
+    const CargoHandle handle(job.get());
     if (freeSlots.empty()) {
         job->ownerSlot = jobs.size();
         jobs.push_back(std::move(job));

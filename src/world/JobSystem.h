@@ -80,7 +80,7 @@ private:
     CargoCatalogs catalogs; // before the jobs, which point into it
     // Every live job at the slot it knows; an empty slot is listed in freeSlots for the next job. Never
     // walked, so slot order never shows.
-    std::vector<std::shared_ptr<Cargo>> jobs;
+    std::vector<std::unique_ptr<Cargo>> jobs;
     std::vector<std::size_t> freeSlots;
     std::vector<const Cargo*> aboardScratch; // reused by every refresh
 };

@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Palette.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
 #include "world/CargoContent.h"
 
 namespace {
@@ -20,62 +19,24 @@ namespace {
 using Kivvy::CargoCatalog;
 using Kivvy::CargoContent;
 
-// One picture of a sprite sheet: its rows and the palette names of its legend.
-struct Picture {
-    std::vector<std::string> rows;
-    std::string error;
-};
-
-// The sheet's pictures by frame name, read the way the sheets are written: "key <char> <colour>" lines, then
-// "sprite <name>" blocks of rows that end at a blank line.
-std::map<std::string, Picture> ReadSheet(const std::filesystem::path& path, std::set<std::string>& colours) {
-    std::map<std::string, Picture> pictures;
-    std::ifstream stream(path);
-    std::map<char, std::string> legend;
-    std::string line;
-    Picture* open = nullptr;
-    while (std::getline(stream, line)) {
-        if (open != nullptr) {
-            if (line.empty()) {
-                open = nullptr;
-                continue;
-            }
-            for (char c : line) {
-                if (legend.count(c) == 0) {
-                    open->error = std::string("no key for '") + c + "'";
-                }
-            }
-            open->rows.push_back(line);
-            continue;
-        }
-        std::istringstream words(line);
-        std::string keyword;
-        words >> keyword;
-        if (keyword == "key") {
-            std::string character;
-            std::string colour;
-            words >> character >> colour;
-            legend[character.at(0)] = colour;
-            if (colour != "clear") {
-                colours.insert(colour);
-            }
-        } else if (keyword == "sprite") {
-            std::string name;
-            words >> name;
-            open = &pictures[name];
-        }
-    }
-    return pictures;
-}
-
-TEST(AuthoredCargoTest, EveryCatalogueHasNamedEntriesWithAPictureAndAnIcon) {
+// The cargo pictures as the game loads them: the shared palette and every sheet under assets/sprites.
+TEST(AuthoredCargoTest, EveryCatalogueHasNamedEntriesWithAPictureAndAnIconThatLoad) {
     auto content = CargoContent::LoadFromAssets();
     ASSERT_TRUE(content) << content.Error().message;
     EXPECT_GT(content->cargoRefreshInterval, 60.0f);
     EXPECT_LE(content->cargoRefreshInterval, 3600.0f);
+
+    Engine::LogCapture log;
+    const std::filesystem::path sprites = Engine::Paths::AssetsFolder() / "sprites";
+    const Engine::Palette palette = Engine::Palette::Load(sprites / "palette.json");
+    Engine::SpriteLibrary library;
+    library.LoadFolder(sprites, palette);
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find("cargo/"), std::string::npos) << line.text;
+    }
+
     const Kivvy::CargoCatalogs& catalogs = content->catalogs;
-    std::set<std::string> colours;
-    std::map<std::string, std::map<std::string, Picture>> sheets;
+    std::set<std::string> uids;
     for (const CargoCatalog* catalog : {&catalogs.crateCatalog, &catalogs.animalCatalog, &catalogs.liquidCatalog,
                                         &catalogs.frozenGoodsCatalog, &catalogs.superHeavyLoadCatalog}) {
         SCOPED_TRACE(catalog->name);
@@ -84,44 +45,15 @@ TEST(AuthoredCargoTest, EveryCatalogueHasNamedEntriesWithAPictureAndAnIcon) {
             SCOPED_TRACE(entry.ToString());
             EXPECT_FALSE(entry.name.empty());
             EXPECT_LE(entry.uid.size(), 8u);
-            for (const auto& [sprite, size] : {std::pair(entry.sprite, 16u), std::pair(entry.iconSprite, 8u)}) {
-                // "cargo/<sheet>/<frame>": the frame of the sheet file assets/sprites/cargo/<sheet>.pmap.
-                const auto slash = sprite.rfind('/');
-                ASSERT_NE(slash, std::string::npos) << sprite;
-                const std::string sheet = sprite.substr(0, slash);
-                if (sheets.count(sheet) == 0) {
-                    sheets[sheet] = ReadSheet(Engine::Paths::AssetsFolder() / "sprites" / (sheet + ".pmap"), colours);
-                }
-                const auto found = sheets[sheet].find(sprite.substr(slash + 1));
-                ASSERT_NE(found, sheets[sheet].end()) << sprite << " is not drawn";
-                const Picture& picture = found->second;
-                EXPECT_EQ(picture.error, "") << sprite;
-                EXPECT_EQ(picture.rows.size(), size) << sprite;
-                for (const std::string& row : picture.rows) {
-                    EXPECT_EQ(row.size(), size) << sprite;
-                }
+            EXPECT_TRUE(uids.insert(entry.uid).second) << "uid used by another catalogue";
+            // A 16 x 16 picture for the truck bed and an 8 x 8 icon for the card.
+            for (const auto& [name, size] : {std::pair(entry.sprite, 16), std::pair(entry.iconSprite, 8)}) {
+                const Engine::Sprite* sprite = library.Find(name);
+                ASSERT_NE(sprite, nullptr) << name << " is not drawn";
+                EXPECT_EQ(sprite->Width(), size) << name;
+                EXPECT_EQ(sprite->Height(), size) << name;
             }
         }
-    }
-    EXPECT_EQ(sheets.size(), 5u);
-    EXPECT_GE(colours.size(), 10u);
-}
-
-TEST(AuthoredCargoTest, TheCargoPicturesUseThePaletteColours) {
-    const std::filesystem::path palettePath = Engine::Paths::AssetsFolder() / "sprites" / "palette.json";
-    if (!std::filesystem::exists(palettePath)) {
-        GTEST_SKIP() << "no shared palette in this checkout";
-    }
-    std::ifstream paletteStream(palettePath);
-    const nlohmann::json palette = nlohmann::json::parse(paletteStream, nullptr, false);
-    ASSERT_TRUE(palette.is_object() && palette.contains("colors"));
-    std::set<std::string> colours;
-    for (const auto& entry : std::filesystem::directory_iterator(Engine::Paths::AssetsFolder() / "sprites" / "cargo")) {
-        ReadSheet(entry.path(), colours);
-    }
-    ASSERT_FALSE(colours.empty());
-    for (const std::string& colour : colours) {
-        EXPECT_TRUE(palette["colors"].contains(colour)) << colour;
     }
 }
 

@@ -159,7 +159,7 @@ TEST(CargoCatalogTest, AJobKeepsAValidPictureAndDrawsAndStoresAMissingOne) {
     CargoData record;
     record.cargoType = CargoType::Liquid;
     record.cargoId = 1;
-    const std::shared_ptr<Cargo> kept = catalogs.For(CargoType::Liquid).CreateCargo(record, random);
+    const std::unique_ptr<Cargo> kept = catalogs.For(CargoType::Liquid).CreateCargo(record, random);
     EXPECT_EQ(kept->cargoData.cargoId, 1);
     EXPECT_EQ(kept->SpriteName(), "cargo/liquid1");
     EXPECT_EQ(kept->CardSpriteName(), "cargo/liquid1"); // no icon: the card shows the picture
@@ -168,7 +168,7 @@ TEST(CargoCatalogTest, AJobKeepsAValidPictureAndDrawsAndStoresAMissingOne) {
     for (const int stored : {-1, 2, 99, -7}) {
         for (int i = 0; i < 50; ++i) {
             record.cargoId = stored;
-            const std::shared_ptr<Cargo> drawn = catalogs.For(CargoType::Liquid).CreateCargo(record, random);
+            const std::unique_ptr<Cargo> drawn = catalogs.For(CargoType::Liquid).CreateCargo(record, random);
             const int id = drawn->cargoData.cargoId;
             ASSERT_TRUE(id == 0 || id == 1) << id;
             EXPECT_EQ(drawn->cargoSpriteData, &catalogs.liquidCatalog.entries[static_cast<std::size_t>(id)]);
@@ -203,7 +203,7 @@ TEST(CargoCatalogTest, AnEmptyCatalogueIsNeverIndexedAndSaysSoOnce) {
         CargoData record;
         record.cargoType = CargoType::Animal;
         record.cargoId = stored;
-        const std::shared_ptr<Cargo> job = empty.CreateCargo(record, random);
+        const std::unique_ptr<Cargo> job = empty.CreateCargo(record, random);
         EXPECT_EQ(job->cargoSpriteData, nullptr);
         EXPECT_EQ(job->cargoData.cargoId, stored); // kept for a catalogue that has entries again
         EXPECT_EQ(job->SpriteName(), "");
