@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "shell/Game.h"
+#include "world/CargoContent.h"
 #include "world/WorldContent.h"
 
 namespace Kivvy {
@@ -34,11 +35,15 @@ void KivvyApp::Start(Engine::Application& application) {
     if (auto loaded = WorldContent::LoadFromAssets()) {
         world = std::move(*loaded);
     }
+    if (auto loaded = CargoContent::LoadFromAssets()) {
+        cargo = std::make_unique<CargoContent>(std::move(*loaded));
+    }
 
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
     scenes->Register(GameScene::NAME, [this, &application](Engine::Scene& scene) {
         GameContext context(*preferences);
         context.world = world.get();
+        context.cargo = cargo.get();
         context.backKey = this;
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));

@@ -14,6 +14,7 @@ class SceneManager;
 
 namespace Kivvy {
 
+class CargoContent;
 class Game;
 class WorldContent;
 
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<Engine::Assets> assets;
     std::unique_ptr<Engine::PreferenceStore> preferences;
     std::unique_ptr<WorldContent> world;
+    std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<Engine::SceneManager> scenes;
     bool backKeyPressed = false; // during the frame the key went down
 };

@@ -3,12 +3,15 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/GameTime.h"
 #include "ui/CanvasPixelScaler.h"
 #include "ui/DialogSystem.h"
 #include "ui/InGameNotificationSystem.h"
 #include "ui/TopPanel.h"
+#include "world/CargoContent.h"
+#include "world/JobSystem.h"
 #include "world/WorldContent.h"
 
 namespace Kivvy {
@@ -52,7 +55,11 @@ void Game::Awake() {
         cityGraph.cityUpgradeData = world->UpgradeTables();
         cityGraph.cityUnlockRequiredKeys = world->cityUnlockRequiredKeys;
     }
-    cityGraph.SetServices(CityGraph::Services{this, this, context.jobs, nullptr});
+    if (const CargoContent* cargo = context.cargo) {
+        Engine::Random& random = context.random != nullptr ? *context.random : Engine::Random::Global();
+        jobSystem = std::make_unique<JobSystem>(cityGraph.cities, random, cargo->catalogs, cargo->cargoRefreshInterval);
+    }
+    cityGraph.SetServices(CityGraph::Services{this, this, jobSystem.get(), nullptr});
     if (CanvasPixelScaler* scaler = canvasPixelScaler.Get()) {
         canvasLink = scaler->onCanvasChanged.Add([this](CanvasPixelScaler& changed) { OnCanvasChanged(changed); });
     }
@@ -200,7 +207,7 @@ void Game::TickWorld(Engine::DateTime utcNow) {
     for (std::size_t i = 0; i < cities.size(); ++i) {
         CityData* city = cities[i];
         if (city->nextJobsUtc < utcNow) {
-            SpawnNewJobs(*city);
+            SpawnNewJobs(*city, utcNow);
         }
     }
     if (Screen* screen = activeScreen.Get()) {

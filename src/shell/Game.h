@@ -26,6 +26,7 @@ namespace Kivvy {
 
 class CanvasPixelScaler;
 class InGameNotificationSystem;
+class JobSystem;
 class TopPanel;
 class Truck;
 
@@ -126,20 +127,23 @@ public:
     bool UnlockCity(CityData& city, UnlockCityOptions options);
     void LockCity(CityData& city);
     void OnCityLock();
-    CityPrice GetUnlockCityCost(int cityCount = -1) const;
+    Currency GetUnlockCityCost(int cityCount = -1) const;
     const CityUpgradeData* GetCityUpgradeDataByCityType(CityType type) const;
 
     // Jobs.
-    void SpawnNewJobs(CityData& city);
+    // The city's job list is refreshed at the given moment.
+    void SpawnNewJobs(CityData& city, Engine::DateTime utcNow);
+    // The jobs of the world; none without authored job content.
+    JobSystem* Jobs() const { return jobSystem.get(); }
 
     // The city operations' wallet and dialogs.
-    bool Spend(const CityPrice& price, CityWalletReason sink, const std::string& contextId) override;
-    void Add(const CityPrice& amount, CityWalletReason source, const std::string& contextId) override;
+    bool Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) override;
+    void Add(const Currency& amount, CityWalletReason source, const std::string& contextId) override;
     void ShowNotice(const std::string& header, const std::string& text, NoticeButton button) override;
     void AskConfirmation(const std::string& header, const std::string& text, const std::string& confirmLabel,
                          ConfirmButtonColor color, std::function<void()> onConfirm) override;
     void CloseAllDialogs() override;
-    std::string PriceText(const CityPrice& price) override;
+    std::string PriceText(const Currency& price) override;
 
     // Raised with each step's name just before the step runs; tests follow the start-up with it.
     Engine::Event<std::string_view> onStartUpStep;
@@ -193,6 +197,7 @@ private:
     bool HasMap() const;
 
     GameContext context;
+    std::unique_ptr<JobSystem> jobSystem; // after the graph, whose city list it walks, so it goes first
     std::unique_ptr<InGameNotificationSystem> notificationSystem; // the badge tree of this scene
     Engine::ScopedConnection levelUpTaskLink;                    // the experience counter's level-ups
     Engine::ScopedConnection canvasLink;                         // the scaler's changes

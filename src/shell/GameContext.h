@@ -7,11 +7,12 @@
 
 namespace Engine {
 class PreferenceStore;
-}
+class Random;
+} // namespace Engine
 
 namespace Kivvy {
 
-class ICityJobs;
+class CargoContent;
 class WorldContent;
 
 // The device's back key (Escape on desktop), polled once per frame.
@@ -27,8 +28,9 @@ struct GameContext {
     explicit GameContext(Engine::PreferenceStore& preferences) : preferences(preferences) {}
 
     Engine::PreferenceStore& preferences;
-    WorldContent* world = nullptr;   // the authored world; none: a run without a map and without cities
-    ICityJobs* jobs = nullptr;       // makes the cities' jobs; none: no jobs are made
+    WorldContent* world = nullptr;        // the authored world; none: a run without a map and without cities
+    const CargoContent* cargo = nullptr;  // the authored job content; none: no jobs are made
+    Engine::Random* random = nullptr;     // the jobs' draws; none: the engine's global generator
     const IBackKey* backKey = nullptr;
     std::function<void()> quitApplication;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table

@@ -10,21 +10,21 @@ void Game::LockCity(CityData& city) { cityGraph.LockCity(city); }
 
 void Game::OnCityLock() { cityGraph.OnCityLock(); }
 
-CityPrice Game::GetUnlockCityCost(int cityCount) const { return cityGraph.GetUnlockCityCost(cityCount); }
+Currency Game::GetUnlockCityCost(int cityCount) const { return cityGraph.GetUnlockCityCost(cityCount); }
 
 const CityUpgradeData* Game::GetCityUpgradeDataByCityType(CityType type) const {
     return cityGraph.GetCityUpgradeDataByCityType(type);
 }
 
-bool Game::Spend(const CityPrice& price, CityWalletReason sink, const std::string& contextId) {
+bool Game::Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) {
     const Analytics::Sink walletSink =
         sink == CityWalletReason::UpgradeCity ? Analytics::Sink::UpgradeCity : Analytics::Sink::CityUnlock;
-    return saveData.playerWallet.SubstractCurrency(Currency(price.type, price.amount), walletSink, contextId);
+    return saveData.playerWallet.SubstractCurrency(price, walletSink, contextId);
 }
 
-void Game::Add(const CityPrice& amount, CityWalletReason, const std::string& contextId) {
+void Game::Add(const Currency& amount, CityWalletReason, const std::string& contextId) {
     // The only gain of the city operations is the refund of a closed city.
-    saveData.playerWallet.AddCurrency(Currency(amount.type, amount.amount), Analytics::Source::CityClosing, contextId);
+    saveData.playerWallet.AddCurrency(amount, Analytics::Source::CityClosing, contextId);
 }
 
 void Game::ShowNotice(const std::string& header, const std::string& text, NoticeButton button) {
@@ -46,6 +46,6 @@ void Game::AskConfirmation(const std::string& header, const std::string& text, c
 
 void Game::CloseAllDialogs() { DialogSystem::ClearStack(); }
 
-std::string Game::PriceText(const CityPrice& price) { return Currency(price.type, price.amount).ToString(); }
+std::string Game::PriceText(const Currency& price) { return price.ToString(); }
 
 } // namespace Kivvy

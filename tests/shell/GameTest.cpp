@@ -8,6 +8,8 @@
 #include "engine/render/Text.h"
 #include "engine/store/PreferenceStore.h"
 #include "shell/Game.h"
+#include "world/CityData.h"
+#include "world/JobSystem.h"
 #include "support/GameSceneHarness.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
@@ -48,8 +50,13 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
     };
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(Game::Initialized);
-    ASSERT_EQ(harness.Game().Cities().size(), 3u);
-    EXPECT_EQ(harness.Game().UnlockedCities(), 1);
+    ASSERT_NE(harness.world, nullptr);
+    EXPECT_EQ(harness.Game().Cities().size(), harness.world->cities.size()) << "the map's cities";
+    int unlocked = 0;
+    for (const auto& city : harness.world->cities) {
+        unlocked += city->unlocked ? 1 : 0;
+    }
+    EXPECT_EQ(harness.Game().UnlockedCities(), unlocked);
     EXPECT_EQ(harness.Game().topPanel->UsernameText(), "player name");
     EXPECT_EQ(harness.Game().topPanel->LevelText(), "LVL " + std::to_string(harness.Game().XP()->CurrentLevel()));
 }
@@ -71,7 +78,7 @@ TEST(GameTest, WithoutAMapStartUpLogsAndFinishesWithoutCities) {
     EXPECT_TRUE(Game::Initialized);
     EXPECT_TRUE(harness.Game().Cities().empty());
     harness.Advance(1.0);
-    EXPECT_TRUE(harness.jobs.spawned.empty());
+    EXPECT_EQ(harness.Game().Jobs()->JobCount(), 0);
 }
 
 TEST(GameTest, FirstTickRunsInsideStartUpBeforeInitializedAndJobsComeOneTickLater) {
@@ -83,7 +90,8 @@ TEST(GameTest, FirstTickRunsInsideStartUpBeforeInitializedAndJobsComeOneTickLate
     const Engine::DateTime start = harness.wall.UtcNow();
     harness.Start();
     ASSERT_EQ(initializedAtTick, std::vector<bool>{false}) << "one pass inside start-up, before the flag is set";
-    EXPECT_TRUE(harness.jobs.spawned.empty()) << "every city's job time equals the tick's now";
+    const Kivvy::JobSystem& jobs = *harness.Game().Jobs();
+    EXPECT_EQ(jobs.JobCount(), 0) << "every city's job time equals the tick's now";
     for (const Kivvy::CityData* city : harness.Game().Cities()) {
         EXPECT_EQ(city->nextJobsUtc, start);
     }
@@ -92,10 +100,21 @@ TEST(GameTest, FirstTickRunsInsideStartUpBeforeInitializedAndJobsComeOneTickLate
     EXPECT_EQ(initializedAtTick.size(), 1u) << "the tick waits a whole second of game time";
     harness.Advance(0.5);
     EXPECT_EQ(initializedAtTick, (std::vector<bool>{false, true}));
-    EXPECT_EQ(harness.jobs.spawned, (std::vector<std::string>{"Alpha", "Bravo", "Charlie"})) << "in map order";
+    const Engine::DateTime secondTick = start + Engine::TimeSpan::FromSeconds(1);
+    const Engine::TimeSpan refresh = Engine::TimeSpan::FromSeconds(jobs.cargoRefreshInterval);
+    int withJobs = 0;
+    for (const Kivvy::CityData* city : harness.Game().Cities()) {
+        SCOPED_TRACE(city->name);
+        EXPECT_EQ(city->nextJobsUtc, secondTick + refresh) << "refreshed at the tick's own now";
+        withJobs += city->cargo.empty() ? 0 : 1;
+    }
+    EXPECT_GT(withJobs, 0);
+    const int count = jobs.JobCount();
+    EXPECT_GT(count, 0);
 
     harness.Advance(1.0);
-    EXPECT_EQ(harness.jobs.spawned.size(), 3u) << "each city waits for its next job time";
+    EXPECT_EQ(jobs.JobCount(), count) << "each city waits for its next job time";
+    EXPECT_EQ(harness.Game().Cities().front()->nextJobsUtc, secondTick + refresh);
 }
 
 TEST(GameTest, BackKeyFollowsItsRules) {

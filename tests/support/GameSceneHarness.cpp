@@ -3,15 +3,8 @@
 #include "app/GameScene.h"
 #include "engine/scene/Scene.h"
 #include "shell/Game.h"
-#include "world/CityData.h"
-#include "world/MapData.h"
 
 namespace KivvyTest {
-
-void RecordingCityJobs::SpawnNewJobs(Kivvy::CityData& city) {
-    spawned.push_back(city.name);
-    city.nextJobsUtc = Kivvy::GameTime::UtcNow() + refreshInterval;
-}
 
 TestScreen::TestScreen(std::string name, std::vector<std::string>& log, Kivvy::TopPanelFlags flags, bool popup)
     : Screen(name), label(std::move(name)), log(&log), flags(flags), popup(popup) {}
@@ -50,33 +43,18 @@ void TestScreen::OnBackButtonClick() {
     Screen::OnBackButtonClick();
 }
 
-namespace {
-
-// Three cities in a row; the first is unlocked.
-void BuildWorld(Kivvy::WorldContent& world) {
-    for (const char* name : {"Alpha", "Bravo", "Charlie"}) {
-        auto city = std::make_unique<Kivvy::CityData>();
-        city->name = name;
-        world.map.mapDots.push_back(Kivvy::MapDot{city.get()});
-        world.cities.push_back(std::move(city));
-    }
-    world.cities[0]->unlocked = true;
-    for (std::size_t i = 1; i < world.cities.size(); ++i) {
-        auto line = std::make_unique<Kivvy::MapLine>();
-        line->edge.start = world.cities[i - 1].get();
-        line->edge.end = world.cities[i].get();
-        line->edge.length = 100;
-        world.map.mapLines.push_back(std::move(line));
-    }
-}
-
-} // namespace
-
 GameSceneHarness::GameSceneHarness(Options options) {
-    BuildWorld(*world);
+    // Fresh per harness: the cities carry the run's state.
+    auto loadedWorld = Kivvy::WorldContent::LoadFromAssets();
+    auto loadedCargo = Kivvy::CargoContent::LoadFromAssets();
+    if (loadedWorld && loadedCargo) {
+        world = std::move(*loadedWorld);
+        cargo = std::make_unique<Kivvy::CargoContent>(std::move(*loadedCargo));
+    }
     Kivvy::GameContext context(*store);
     context.world = options.withMap ? world.get() : nullptr;
-    context.jobs = &jobs;
+    context.cargo = cargo.get();
+    context.random = &random;
     context.backKey = &backKey;
     context.quitApplication = [this] { ++quitRequests; };
     context.xpProgressionLevels = {{1, 100}, {5, 200}};

@@ -1,8 +1,8 @@
 #pragma once
 
 // The real game scene, headless: an in-memory preference store, a manual wall clock installed as the game's
-// clock, a small authored world, and fakes for the jobs, the back key and quitting. Screens for a test are
-// added by the arrange step, before the scene wakes.
+// clock, the authored world and job content, a seeded generator, and fakes for the back key and quitting.
+// Screens for a test are added by the arrange step, before the scene wakes.
 
 #include <functional>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
 #include "shell/Game.h"
 #include "shell/GameContext.h"
@@ -17,7 +18,7 @@
 #include "support/HeadlessScene.h"
 #include "ui/Screen.h"
 #include "ui/TopPanel.h"
-#include "world/CityGraphServices.h"
+#include "world/CargoContent.h"
 #include "world/WorldContent.h"
 
 namespace KivvyTest {
@@ -26,17 +27,6 @@ class FakeBackKey final : public Kivvy::IBackKey {
 public:
     bool PressedThisFrame() const override { return pressed; }
     bool pressed = false;
-};
-
-// Records every city given new jobs, in order, and moves its job time on as the job system does.
-class RecordingCityJobs final : public Kivvy::ICityJobs {
-public:
-    void SpawnNewJobs(Kivvy::CityData& city) override;
-    void DestroyJobsBoundFor(Kivvy::CityData&, Kivvy::CityData&) override {}
-    void RemoveUnrelevantJobs() override {}
-
-    std::vector<std::string> spawned;
-    Engine::TimeSpan refreshInterval = Engine::TimeSpan::FromMinutes(5);
 };
 
 // A screen for scene tests: its flags, popup status and label are chosen by the test, and every operation the
@@ -103,8 +93,9 @@ public:
     Engine::ManualWallClock wall;
     Kivvy::GameTime::ScopedClock clockScope{wall};
     std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
-    std::unique_ptr<Kivvy::WorldContent> world = std::make_unique<Kivvy::WorldContent>();
-    RecordingCityJobs jobs;
+    std::unique_ptr<Kivvy::WorldContent> world;
+    std::unique_ptr<Kivvy::CargoContent> cargo;
+    Engine::Random random{7};
     FakeBackKey backKey;
     int quitRequests = 0;
     std::vector<std::string> log;

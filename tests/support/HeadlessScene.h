@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Clock.h"
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/scene/Geometry.h"
 #include "engine/scene/SceneManager.h"
 

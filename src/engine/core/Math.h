@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/scene/Geometry.h"
 
 namespace Engine {
 
 // Single precision throughout: positions, directions and colours are 32-bit floats in the game's rules. The
-// plane's vector and the colour are the scene's and the renderer's own.
+// plane's vector is the scene's own.
 struct Vector3 {
     float x = 0;
     float y = 0;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/scene/Geometry.h"
 
 namespace Engine {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/render/RichText.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture.h"

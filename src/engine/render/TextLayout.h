@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/scene/Geometry.h"
 
 namespace Engine {
