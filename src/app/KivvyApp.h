@@ -22,8 +22,6 @@ class WorldContent;
 // scenes, each frame's update and drawing, the back key, pausing and quitting.
 class KivvyApp final : public Engine::AppHost, public IBackKey {
 public:
-    static constexpr const char* BOOT_SCENE = "Boot";
-
     KivvyApp();
     ~KivvyApp() override;
 
@@ -38,7 +36,8 @@ public:
     Engine::SceneManager* Scenes() const { return scenes.get(); }
     // The controller of the active scene, when it is the game scene.
     Game* ActiveGame() const;
-    // The title screen: the game's name on a panel over the road.
+    // The boot scene's picture: the game's name on a panel over the road (the game scene shows it as its
+    // backdrop until screens cover it).
     static void BuildBootScene(Engine::Scene& scene);
 
 private:

@@ -17,8 +17,8 @@
 namespace Kivvy {
 
 Game::Game(GameContext gameContext, std::string name)
-    : Node(std::move(name)), saveData(GameTime::UtcNow()),
-      xpProgressionLevels(gameContext.xpProgressionLevels), context(std::move(gameContext)) {
+    : Node(std::move(name)), saveData(GameTime::UtcNow()), xpProgressionLevels(gameContext.xpProgressionLevels),
+      context(std::move(gameContext)) {
     Rect().Stretch();
 }
 
@@ -88,7 +88,9 @@ void Game::OnDestroy() {
     canvasLink.Disconnect();
 }
 
-bool Game::HasMap() const { return context.world != nullptr; }
+bool Game::HasMap() const {
+    return context.world != nullptr;
+}
 
 // Start-up steps.
 
@@ -129,7 +131,9 @@ void Game::InitializeNotifications() {
     InGameNotificationSystem::Initialize(persistent);
 }
 
-void Game::AttachCityUpgradeData() { cityGraph.AttachUpgradeData(); }
+void Game::AttachCityUpgradeData() {
+    cityGraph.AttachUpgradeData();
+}
 
 void Game::RegisterScreens() {
     activeScreen.Reset();
@@ -181,16 +185,22 @@ void Game::WaitForTutorial() {
     }
 }
 
-void Game::EvaluateNotifications() { InGameNotificationSystem::EvaluateNotifications({}); }
+void Game::EvaluateNotifications() {
+    InGameNotificationSystem::EvaluateNotifications({});
+}
 
 void Game::StartGameTick() {
     // Its first pass runs now, inside this step.
     StartRoutine(GameTick());
 }
 
-void Game::SetInitialized() { Initialized = true; }
+void Game::SetInitialized() {
+    Initialized = true;
+}
 
-void Game::SubscribeToCityLock() { cityGraph.SubscribeToCityLock(); }
+void Game::SubscribeToCityLock() {
+    cityGraph.SubscribeToCityLock();
+}
 
 // The world tick.
 
@@ -223,7 +233,9 @@ void Game::TickWorld(Engine::DateTime utcNow) {
 
 // Queries and dialogs.
 
-bool Game::TutorialRunning() const { return !saveData.tutorialFinished; }
+bool Game::TutorialRunning() const {
+    return !saveData.tutorialFinished;
+}
 
 Engine::Routine Game::WaitForFinishingTutorial(std::function<void()> action) {
     co_await Engine::WaitUntil([this] { return saveData.tutorialFinished; });

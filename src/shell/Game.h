@@ -199,8 +199,8 @@ private:
     GameContext context;
     std::unique_ptr<JobSystem> jobSystem; // after the graph, whose city list it walks, so it goes first
     std::unique_ptr<InGameNotificationSystem> notificationSystem; // the badge tree of this scene
-    Engine::ScopedConnection levelUpTaskLink;                    // the experience counter's level-ups
-    Engine::ScopedConnection canvasLink;                         // the scaler's changes
+    Engine::ScopedConnection levelUpTaskLink;                     // the experience counter's level-ups
+    Engine::ScopedConnection canvasLink;                          // the scaler's changes
 };
 
 template <class T> T* Game::NextInCycle(std::span<T* const> order, const T* current, int direction) {

@@ -19,7 +19,7 @@ struct ButtonData {
     std::string label;
     ButtonColor color = ButtonColor::Gray;
     std::function<void()> action; // may be empty
-    Engine::Vector2 minSize;       // (0, 0) keeps the template's size
+    Engine::Vector2 minSize;      // (0, 0) keeps the template's size
     DialogButtonType buttonType = DialogButtonType::Generic;
     DialogButtonPostAction postAction = DialogButtonPostAction::None;
 };

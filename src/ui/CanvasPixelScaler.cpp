@@ -35,10 +35,15 @@ void CanvasPixelScaler::OnEnable() {
     Apply();
 }
 
-void CanvasPixelScaler::Update() { Apply(); }
+void CanvasPixelScaler::Update() {
+    Apply();
+}
 
 void CanvasPixelScaler::OnDisable() {
-    SetScaleFactor(1);
+    // Back to the unscaled canvas; a scene being torn down is not worth a log line.
+    if (canvas != nullptr && canvas->ScaleFactor() != 1) {
+        canvas->SetScaleFactor(1);
+    }
     SetPixelsPerUnit(100);
     scaleFactor = 1;
     canvas = nullptr;

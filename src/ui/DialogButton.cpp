@@ -4,8 +4,12 @@
 
 namespace Kivvy {
 
-void DialogButton::CloseDialog() { DialogSystem::RemoveFromTop(); }
+void DialogButton::CloseDialog() {
+    DialogSystem::RemoveFromTop();
+}
 
-void DialogButton::ClearDialogStack() { DialogSystem::ClearStack(); }
+void DialogButton::ClearDialogStack() {
+    DialogSystem::ClearStack();
+}
 
 } // namespace Kivvy

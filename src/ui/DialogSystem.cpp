@@ -109,7 +109,7 @@ void DialogSystem::RunDueTimeouts() {
 DialogSystem* DialogSystem::Instance() {
     DialogSystem* registered = instance.Get();
     if (registered == nullptr) {
-        Engine::Log::Warning("No instance of DialogSystem in the scene");
+        Engine::Log::Warning("[DialogSystem] No instance of DialogSystem in the scene");
     }
     return registered;
 }
@@ -130,9 +130,8 @@ bool DialogSystem::TopDialogIgnoresBack() {
 }
 
 void DialogSystem::PruneStack() {
-    std::erase_if(stack, [](const Engine::Weak<DialogWindow>& window) {
-        return window.Get() == nullptr || window->Destroyed();
-    });
+    std::erase_if(
+        stack, [](const Engine::Weak<DialogWindow>& window) { return window.Get() == nullptr || window->Destroyed(); });
 }
 
 DialogWindow* DialogSystem::TopWindow() const {
@@ -183,7 +182,9 @@ void DialogSystem::CloseWindow(DialogWindow* dialog) {
     }
 }
 
-void DialogSystem::RemoveTopWindow() { CloseWindow(TopWindow()); }
+void DialogSystem::RemoveTopWindow() {
+    CloseWindow(TopWindow());
+}
 
 void DialogSystem::ClearWindows() {
     PruneStack();
@@ -198,8 +199,8 @@ void DialogSystem::ClearWindows() {
 }
 
 void DialogSystem::CloseAfter(DialogWindow& dialog, double seconds, std::function<void()> onTimeout) {
-    timeouts.push_back(
-        PendingTimeout{Clock().RealtimeSinceStartup() + seconds, Engine::Weak<DialogWindow>(&dialog), std::move(onTimeout)});
+    timeouts.push_back(PendingTimeout{Clock().RealtimeSinceStartup() + seconds, Engine::Weak<DialogWindow>(&dialog),
+                                      std::move(onTimeout)});
 }
 
 void DialogSystem::DressButton(ButtonSettings& button) const {
@@ -329,7 +330,9 @@ DialogWindow* DialogSystem::ContactingServerDialog(double timeoutSeconds, std::f
     return ProgressDialog("Please wait", "Contacting server, please wait...", timeoutSeconds, std::move(onTimeout));
 }
 
-DialogWindow* DialogSystem::NotImplementedDialog() { return TextDialog("Under construction", "Coming soon!"); }
+DialogWindow* DialogSystem::NotImplementedDialog() {
+    return TextDialog("Under construction", "Coming soon!");
+}
 
 void DialogSystem::Close(DialogWindow* dialog) {
     if (DialogSystem* system = Instance()) {

@@ -30,16 +30,16 @@ public:
     static constexpr const char* PRIVACY_POLICY_LINK_ID = "ID";
 
     // Button presets; copy one to use it unchanged.
-    static inline const ButtonData AWESOME_BUTTON{false, "AWESOME", ButtonColor::Yellow, {}, {},
-                                                  DialogButtonType::Confirm, DialogButtonPostAction::Close};
-    static inline const ButtonData OK_BUTTON{false, "OK", ButtonColor::Gray, {}, {}, DialogButtonType::Confirm,
-                                             DialogButtonPostAction::Close};
-    static inline const ButtonData CONTINUE_BUTTON{false, "CONTINUE", ButtonColor::Gray, {}, {},
-                                                   DialogButtonType::Confirm, DialogButtonPostAction::Close};
-    static inline const ButtonData CANCEL_BUTTON{false, "CANCEL", ButtonColor::Gray, {}, {},
-                                                 DialogButtonType::Cancel, DialogButtonPostAction::Close};
-    static inline const ButtonData NO_BUTTON{false, "NO", ButtonColor::Gray, {}, {}, DialogButtonType::Cancel,
-                                             DialogButtonPostAction::Close};
+    static inline const ButtonData AWESOME_BUTTON{
+        false, "AWESOME", ButtonColor::Yellow, {}, {}, DialogButtonType::Confirm, DialogButtonPostAction::Close};
+    static inline const ButtonData OK_BUTTON{
+        false, "OK", ButtonColor::Gray, {}, {}, DialogButtonType::Confirm, DialogButtonPostAction::Close};
+    static inline const ButtonData CONTINUE_BUTTON{
+        false, "CONTINUE", ButtonColor::Gray, {}, {}, DialogButtonType::Confirm, DialogButtonPostAction::Close};
+    static inline const ButtonData CANCEL_BUTTON{
+        false, "CANCEL", ButtonColor::Gray, {}, {}, DialogButtonType::Cancel, DialogButtonPostAction::Close};
+    static inline const ButtonData NO_BUTTON{
+        false, "NO", ButtonColor::Gray, {}, {}, DialogButtonType::Cancel, DialogButtonPostAction::Close};
 
     explicit DialogSystem(std::string name = "DialogSystem", std::shared_ptr<IDialogLook> look = nullptr);
     ~DialogSystem() override;
@@ -97,7 +97,8 @@ public:
 
     // The same on this system.
     DialogWindow& OpenWindow(std::string header, const Engine::Sprite* headerDecoration,
-                             std::vector<std::unique_ptr<Engine::Node>> content, const std::vector<ButtonData>& buttons);
+                             std::vector<std::unique_ptr<Engine::Node>> content,
+                             const std::vector<ButtonData>& buttons);
     void CloseWindow(DialogWindow* dialog);
     void RemoveTopWindow();
     void ClearWindows();

@@ -8,7 +8,9 @@ namespace Kivvy {
 namespace {
 
 // Drawing order among the popups: only nodes of one parent can be placed relative to each other.
-bool Siblings(const Engine::Node& a, const Engine::Node& b) { return &a != &b && a.Parent() == b.Parent(); }
+bool Siblings(const Engine::Node& a, const Engine::Node& b) {
+    return &a != &b && a.Parent() == b.Parent();
+}
 
 } // namespace
 
@@ -91,7 +93,8 @@ void Game::FindScreens(Engine::Node& node) {
             continue;
         }
         const std::type_index type(typeid(*screen));
-        const auto found = std::find_if(screens.begin(), screens.end(), [&type](const auto& e) { return e.first == type; });
+        const auto found =
+            std::find_if(screens.begin(), screens.end(), [&type](const auto& e) { return e.first == type; });
         if (found != screens.end()) {
             found->second = Engine::Weak<Screen>(screen);
         } else {

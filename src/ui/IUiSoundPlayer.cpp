@@ -5,9 +5,13 @@ namespace {
 IUiSoundPlayer* registered = nullptr;
 } // namespace
 
-IUiSoundPlayer* IUiSoundPlayer::Registered() { return registered; }
+IUiSoundPlayer* IUiSoundPlayer::Registered() {
+    return registered;
+}
 
-void IUiSoundPlayer::Register(IUiSoundPlayer* player) { registered = player; }
+void IUiSoundPlayer::Register(IUiSoundPlayer* player) {
+    registered = player;
+}
 
 void IUiSoundPlayer::Unregister(IUiSoundPlayer* player) {
     if (registered == player) {

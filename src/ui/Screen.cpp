@@ -7,7 +7,9 @@ namespace Kivvy {
 
 Screen::Screen(std::string name) : Node(std::move(name)) {}
 
-void Screen::OnCanvasChanged(CanvasPixelScaler& scaler) { scaler.SetSafeArea(safeArea.Get()); }
+void Screen::OnCanvasChanged(CanvasPixelScaler& scaler) {
+    scaler.SetSafeArea(safeArea.Get());
+}
 
 void Screen::Init(Game& controller) {
     game = Engine::Weak<Game>(&controller);

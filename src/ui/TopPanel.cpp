@@ -50,7 +50,9 @@ void TopPanel::Init(Game& controller) {
     Tick();
 }
 
-void TopPanel::OnCanvasChanged(CanvasPixelScaler& scaler) { scaler.SetSafeArea(safeArea.Get()); }
+void TopPanel::OnCanvasChanged(CanvasPixelScaler& scaler) {
+    scaler.SetSafeArea(safeArea.Get());
+}
 
 void TopPanel::Tick() {
     Game* controller = game.Get();
@@ -168,7 +170,9 @@ void TopPanel::SetProgression(float ratio) {
     }
 }
 
-void TopPanel::PlayerXPChanged(ProgressionPoints& points) { SetProgression(points.ProgressToNextLevel()); }
+void TopPanel::PlayerXPChanged(ProgressionPoints& points) {
+    SetProgression(points.ProgressToNextLevel());
+}
 
 void TopPanel::OnBackButtonPressed() {
     if (backAction) {

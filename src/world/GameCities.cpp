@@ -4,13 +4,21 @@
 
 namespace Kivvy {
 
-bool Game::UnlockCity(CityData& city, UnlockCityOptions options) { return cityGraph.UnlockCity(city, options); }
+bool Game::UnlockCity(CityData& city, UnlockCityOptions options) {
+    return cityGraph.UnlockCity(city, options);
+}
 
-void Game::LockCity(CityData& city) { cityGraph.LockCity(city); }
+void Game::LockCity(CityData& city) {
+    cityGraph.LockCity(city);
+}
 
-void Game::OnCityLock() { cityGraph.OnCityLock(); }
+void Game::OnCityLock() {
+    cityGraph.OnCityLock();
+}
 
-Currency Game::GetUnlockCityCost(int cityCount) const { return cityGraph.GetUnlockCityCost(cityCount); }
+Currency Game::GetUnlockCityCost(int cityCount) const {
+    return cityGraph.GetUnlockCityCost(cityCount);
+}
 
 const CityUpgradeData* Game::GetCityUpgradeDataByCityType(CityType type) const {
     return cityGraph.GetCityUpgradeDataByCityType(type);
@@ -28,8 +36,8 @@ void Game::Add(const Currency& amount, CityWalletReason, const std::string& cont
 }
 
 void Game::ShowNotice(const std::string& header, const std::string& text, NoticeButton button) {
-    DialogSystem::TextDialog(header, text,
-                             {button == NoticeButton::Continue ? DialogSystem::CONTINUE_BUTTON : DialogSystem::OK_BUTTON});
+    DialogSystem::TextDialog(
+        header, text, {button == NoticeButton::Continue ? DialogSystem::CONTINUE_BUTTON : DialogSystem::OK_BUTTON});
 }
 
 void Game::AskConfirmation(const std::string& header, const std::string& text, const std::string& confirmLabel,
@@ -44,8 +52,12 @@ void Game::AskConfirmation(const std::string& header, const std::string& text, c
     DialogSystem::TextDialog(header, text, {DialogSystem::NO_BUTTON, std::move(confirm)});
 }
 
-void Game::CloseAllDialogs() { DialogSystem::ClearStack(); }
+void Game::CloseAllDialogs() {
+    DialogSystem::ClearStack();
+}
 
-std::string Game::PriceText(const Currency& price) { return price.ToString(); }
+std::string Game::PriceText(const Currency& price) {
+    return price.ToString();
+}
 
 } // namespace Kivvy

@@ -24,7 +24,8 @@ namespace {
 // Points the data folder at a fresh temporary one for the test's life.
 class DataFolderScope {
 public:
-    DataFolderScope() : folder(std::filesystem::temp_directory_path() / ("kivvy_app_test_" + std::to_string(::getpid()))) {
+    DataFolderScope()
+        : folder(std::filesystem::temp_directory_path() / ("kivvy_app_test_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(folder);
         if (const char* value = std::getenv("KIVVY_DATA_DIR")) {
             previous = value;

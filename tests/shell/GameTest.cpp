@@ -42,11 +42,12 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
     }});
     harness.Start();
     const std::vector<std::string> expected = {
-        "ClearStaticFlags",      "InitTopPanel",        "BuildCities",       "SetNextJobsUtc",
-        "CreateProgression",     "InitializeNotifications", "AttachCityUpgradeData", "RegisterScreens",
-        "SubscribeToLevelUps",   "PrepareTopPanel",     "CalculateRoutes",   "ShowActiveScreen",
-        "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",   "SetInitialized",
-        "SubscribeToCityLock",
+        "ClearStaticFlags",      "InitTopPanel",          "BuildCities",
+        "SetNextJobsUtc",        "CreateProgression",     "InitializeNotifications",
+        "AttachCityUpgradeData", "RegisterScreens",       "SubscribeToLevelUps",
+        "PrepareTopPanel",       "CalculateRoutes",       "ShowActiveScreen",
+        "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
+        "SetInitialized",        "SubscribeToCityLock",
     };
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(Game::Initialized);
@@ -85,7 +86,9 @@ TEST(GameTest, FirstTickRunsInsideStartUpBeforeInitializedAndJobsComeOneTickLate
     std::vector<bool> initializedAtTick;
     GameSceneHarness harness({.arrange = [&](GameSceneHarness& h) {
         auto& root = h.AddScreen<NumberedScreen<1>>("Root", TopPanelFlags::INFO, false, true);
-        root.onTick = [&initializedAtTick](TestScreen&, Engine::DateTime) { initializedAtTick.push_back(Game::Initialized); };
+        root.onTick = [&initializedAtTick](TestScreen&, Engine::DateTime) {
+            initializedAtTick.push_back(Game::Initialized);
+        };
     }});
     const Engine::DateTime start = harness.wall.UtcNow();
     harness.Start();
@@ -138,9 +141,9 @@ TEST(GameTest, BackKeyFollowsItsRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameSceneHarness harness({.tutorialFinished = c.tutorialFinished, .arrange = [](GameSceneHarness& h) {
-            h.AddScreen<NumberedScreen<1>>("Root", TopPanelFlags::INFO, false, true);
-            h.AddScreen<NumberedScreen<2>>("Detail", TopPanelFlags::DEFAULT, false);
-        }});
+                                      h.AddScreen<NumberedScreen<1>>("Root", TopPanelFlags::INFO, false, true);
+                                      h.AddScreen<NumberedScreen<2>>("Detail", TopPanelFlags::DEFAULT, false);
+                                  }});
         harness.Start();
         if (c.secondScreen) {
             harness.Game().ShowScreen<NumberedScreen<2>>();
@@ -158,7 +161,8 @@ TEST(GameTest, BackKeyFollowsItsRules) {
         ASSERT_NE(dialogs, nullptr);
         EXPECT_EQ(static_cast<int>(dialogs->WindowCount()), c.expectedDialogs);
         EXPECT_EQ(harness.Game().screenStack.size(), c.expectedStack);
-        EXPECT_EQ(c.quitDialog, DialogSystem::TopDialog() != nullptr && DialogSystem::TopDialog()->Header() == "Quit game");
+        EXPECT_EQ(c.quitDialog,
+                  DialogSystem::TopDialog() != nullptr && DialogSystem::TopDialog()->Header() == "Quit game");
         const bool navigated = !Filtered(harness.log, "Back").empty();
         EXPECT_EQ(navigated, c.expectedStack == 1 && c.secondScreen);
     }
@@ -209,7 +213,8 @@ TEST(GameTest, PauseGoesBackThroughTheStackSavesAndRebuildsItInOrder) {
 
     game.OnApplicationPause(true);
 
-    EXPECT_EQ(Filtered(harness.log, "Hide(store)"), (std::vector<std::string>{"Popup Hide(store)", "Detail Hide(store)"}));
+    EXPECT_EQ(Filtered(harness.log, "Hide(store)"),
+              (std::vector<std::string>{"Popup Hide(store)", "Detail Hide(store)"}));
     EXPECT_FALSE(harness.store->GetString(Game::SAVE_DATA_KEY).empty());
     std::vector<std::string> names;
     for (const auto& screen : game.screenStack) {
@@ -245,15 +250,18 @@ TEST(GameTest, PauseEndsWhenAScreenComesBackOnTheStack) {
 
 TEST(GameTest, NothingIsSavedBeforeTheForcedTutorialEnds) {
     GameSceneHarness harness({.tutorialFinished = false, .arrange = [](GameSceneHarness& h) {
-        h.AddScreen<NumberedScreen<1>>("Root", TopPanelFlags::INFO, false, true);
-        h.AddScreen<NumberedScreen<2>>("Detail", TopPanelFlags::DEFAULT, false);
-    }});
+                                  h.AddScreen<NumberedScreen<1>>("Root", TopPanelFlags::INFO, false, true);
+                                  h.AddScreen<NumberedScreen<2>>("Detail", TopPanelFlags::DEFAULT, false);
+                              }});
     harness.Start();
     harness.Game().ShowScreen<NumberedScreen<2>>();
     harness.Game().OnApplicationPause(true);
     EXPECT_EQ(harness.Game().screenStack.size(), 2u) << "the stack is left alone";
     harness.Game().SaveGame();
     EXPECT_FALSE(harness.store->HasKey(Game::SAVE_DATA_KEY));
+    harness.Advance(1.0);
+    EXPECT_GT(harness.Game().Jobs()->JobCount(), 0) << "the world still ticks";
+    EXPECT_FALSE(Filtered(harness.log, "Detail Tick").empty());
 
     // The tutorial's end saves at once.
     harness.Game().saveData.tutorialFinished = true;

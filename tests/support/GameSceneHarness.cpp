@@ -67,9 +67,13 @@ GameSceneHarness::GameSceneHarness(Options options) {
     }
 }
 
-GameSceneHarness::~GameSceneHarness() { scene.reset(); }
+GameSceneHarness::~GameSceneHarness() {
+    scene.reset();
+}
 
-void GameSceneHarness::Start() { scene->Step(1.0 / 60.0); }
+void GameSceneHarness::Start() {
+    scene->Step(1.0 / 60.0);
+}
 
 void GameSceneHarness::Advance(double seconds) {
     wall.Advance(Engine::TimeSpan::FromSeconds(seconds));

@@ -146,7 +146,12 @@ TEST_F(DialogSystemTest, AClickRunsTheActionThenThePostActionThenTheSound) {
     auto record = [&log](const char* what) {
         log.push_back(std::string(what) + " with " + std::to_string(DialogSystem::Instance()->WindowCount()) + " open");
     };
-    ButtonData close{false, "CLOSE", ButtonColor::Blue, [&] { record("close action"); }, {}, DialogButtonType::Generic,
+    ButtonData close{false,
+                     "CLOSE",
+                     ButtonColor::Blue,
+                     [&] { record("close action"); },
+                     {},
+                     DialogButtonType::Generic,
                      DialogButtonPostAction::Close};
     DialogWindow* window = DialogSystem::TextDialog("Order", "text", {close});
     window->ButtonAt(0)->Click();
@@ -165,8 +170,8 @@ TEST_F(DialogSystemTest, AClickRunsTheActionThenThePostActionThenTheSound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.postAction));
-        ButtonData opener{false, "OPEN", ButtonColor::Green, [] { Open("Opened"); }, {}, DialogButtonType::Confirm,
-                          c.postAction};
+        ButtonData opener{
+            false, "OPEN", ButtonColor::Green, [] { Open("Opened"); }, {}, DialogButtonType::Confirm, c.postAction};
         DialogSystem::TextDialog("Opener", "text", {opener})->ButtonAt(0)->Click();
         Step();
         EXPECT_EQ(Headers(), c.left);
@@ -176,7 +181,12 @@ TEST_F(DialogSystemTest, AClickRunsTheActionThenThePostActionThenTheSound) {
 
 TEST_F(DialogSystemTest, ADisabledButtonTakesNoClick) {
     int clicks = 0;
-    ButtonData disabled{true, "WAIT", ButtonColor::Gray, [&clicks] { ++clicks; }, {40, 20}, DialogButtonType::Generic,
+    ButtonData disabled{true,
+                        "WAIT",
+                        ButtonColor::Gray,
+                        [&clicks] { ++clicks; },
+                        {40, 20},
+                        DialogButtonType::Generic,
                         DialogButtonPostAction::Close};
     DialogWindow* window = DialogSystem::TextDialog("Disabled", "text", {disabled});
     window->ButtonAt(0)->Click();
@@ -218,8 +228,8 @@ TEST_F(DialogSystemTest, ConfirmAndCancelIndicesAndTheForcedButtons) {
 TEST_F(DialogSystemTest, ContentGoesIntoTheWindowInOrder) {
     bool lastValue = false;
     DialogWindow* window = DialogSystem::ToggleDialog(
-        "Settings", nullptr, "Choose", {{true, "Music", {}}, {false, "Sound", [&lastValue](bool on) { lastValue = on; }}},
-        {DialogSystem::OK_BUTTON});
+        "Settings", nullptr, "Choose",
+        {{true, "Music", {}}, {false, "Sound", [&lastValue](bool on) { lastValue = on; }}}, {DialogSystem::OK_BUTTON});
     Engine::Node& content = window->ContentContainer();
     ASSERT_EQ(content.ChildCount(), 2u);
     EXPECT_EQ(dynamic_cast<Engine::Text&>(content.Child(0)).GetText(), "Choose");

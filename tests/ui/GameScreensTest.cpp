@@ -138,9 +138,8 @@ TEST_F(GameScreensTest, TopBarShowsWhatTheFlagsAsk) {
 }
 
 TEST_F(GameScreensTest, TopBarHidesForAScreenWithoutParts) {
-    GameSceneHarness bare({.arrange = [](GameSceneHarness& h) {
-        h.AddScreen<Root>("Loading", TopPanelFlags::LOADING, false, true);
-    }});
+    GameSceneHarness bare(
+        {.arrange = [](GameSceneHarness& h) { h.AddScreen<Root>("Loading", TopPanelFlags::LOADING, false, true); }});
     bare.Start();
     EXPECT_FALSE(bare.Game().topPanel->ActiveSelf());
 }
@@ -148,7 +147,9 @@ TEST_F(GameScreensTest, TopBarHidesForAScreenWithoutParts) {
 TEST_F(GameScreensTest, CurrencyLabelsAreRewrittenOnlyWhenABalanceChanged) {
     using Kivvy::Currency;
     using Kivvy::CurrencyType;
-    auto coinsText = [this] { return Currency(CurrencyType::Coins, game().PlayerWallet().AmountOf(CurrencyType::Coins)).ToString(); };
+    auto coinsText = [this] {
+        return Currency(CurrencyType::Coins, game().PlayerWallet().AmountOf(CurrencyType::Coins)).ToString();
+    };
     auto& coins = panel().AddChild<Engine::Text>("CoinsLabel");
     panel().coinsAmount = Engine::Weak<Engine::Text>(&coins);
     game().PlayerWallet().AddCurrency(Currency(CurrencyType::Coins, 500), Kivvy::Analytics::Source::Shop, "test");
