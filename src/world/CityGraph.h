@@ -67,6 +67,7 @@ public:
     void CalculateRoutesAndUnlockCities();
     // Listens to CityData::onCityLock until this graph dies.
     void SubscribeToCityLock();
+    void UnsubscribeFromCityLock() { cityLockLink.Disconnect(); }
     // Before a scene restart: every city's ClearStaticData.
     void ClearStaticData();
 
