@@ -1,50 +1,68 @@
 #include "app/KivvyApp.h"
 
+#include <SDL.h>
+
+#include "app/GameScene.h"
+#include "app/TitleArt.h"
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Assets.h"
-#include "engine/render/Image.h"
-#include "engine/render/Text.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/PreferenceStore.h"
+#include "shell/Game.h"
+#include "world/CargoContent.h"
+#include "world/WorldContent.h"
 
 namespace Kivvy {
-namespace {
-
-Engine::Color PaletteColor(const Engine::Assets* assets, std::string_view name) {
-    const auto color = assets != nullptr ? assets->Colors().Find(name) : std::nullopt;
-    return color.value_or(Engine::Color::White());
-}
-
-// A band across the bottom of the canvas.
-Engine::Image& Band(Engine::Node& parent, std::string name, float bottom, float height, Engine::Color color) {
-    auto& band = parent.AddChild<Engine::Image>(std::move(name));
-    band.Rect().anchorMin = {0, 0};
-    band.Rect().anchorMax = {1, 0};
-    band.Rect().pivot = {0.5f, 0};
-    band.Rect().anchoredPosition = {0, bottom};
-    band.Rect().sizeDelta = {0, height};
-    band.SetColor(color);
-    band.SetRaycastTarget(false);
-    return band;
-}
-
-} // namespace
 
 KivvyApp::KivvyApp() = default;
-KivvyApp::~KivvyApp() = default;
+
+KivvyApp::~KivvyApp() {
+    // The scenes go first: the controller borrows the store and the world.
+    scenes.reset();
+}
 
 void KivvyApp::Start(Engine::Application& application) {
     assets = Engine::Assets::Load(Engine::Paths::AssetsFolder());
+    if (auto opened = Engine::PreferenceStore::Open(Engine::PreferenceStore::DefaultFile())) {
+        preferences = std::move(*opened);
+    } else {
+        Engine::Log::Error("[KivvyApp] Preferences cannot be opened, nothing will be kept: " + opened.Error().message);
+        preferences = Engine::PreferenceStore::InMemory();
+    }
+    if (auto loaded = WorldContent::LoadFromAssets()) {
+        world = std::move(*loaded);
+    }
+    if (auto loaded = CargoContent::LoadFromAssets()) {
+        cargo = std::make_unique<CargoContent>(std::move(*loaded));
+    }
+
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
-    scenes->Register(BOOT_SCENE, &KivvyApp::BuildBootScene);
+    scenes->Register(GameScene::NAME, [this, &application](Engine::Scene& scene) {
+        GameContext context(*preferences);
+        context.world = world.get();
+        context.cargo = cargo.get();
+        context.backKey = this;
+        context.quitApplication = [&application] { application.RequestQuit(); };
+        GameScene::Build(scene, std::move(context));
+    });
     scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
-    (void)scenes->LoadScene(BOOT_SCENE);
+    (void)scenes->LoadScene(GameScene::NAME);
+}
+
+void KivvyApp::HandleEvent(Engine::Application&, const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+        (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+        backKeyPressed = true;
+    }
 }
 
 void KivvyApp::Update(Engine::Application& application) {
     scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
     scenes->Update();
+    backKeyPressed = false;
 }
 
 void KivvyApp::Draw(Engine::Application&, Engine::Renderer& renderer) {
@@ -52,57 +70,20 @@ void KivvyApp::Draw(Engine::Application&, Engine::Renderer& renderer) {
     scenes->EndFrame();
 }
 
+void KivvyApp::Pause(Engine::Application&, bool paused) {
+    if (Game* game = ActiveGame()) {
+        game->OnApplicationPause(paused);
+    }
+}
+
+Game* KivvyApp::ActiveGame() const {
+    const Engine::Scene* scene = scenes != nullptr ? scenes->ActiveScene() : nullptr;
+    return scene != nullptr ? scene->Root().FindInChildren<Game>(Engine::IncludeInactive::Yes) : nullptr;
+}
+
 void KivvyApp::BuildBootScene(Engine::Scene& scene) {
-    const Engine::Assets* assets = scene.GetAssets();
     auto& canvas = scene.Root().AddChild<Engine::Canvas>("Canvas");
-
-    auto& sky = canvas.AddChild<Engine::Image>("Sky");
-    sky.Rect().Stretch();
-    sky.SetColor(PaletteColor(assets, "sky"));
-    Band(canvas, "Horizon", 40, 6, PaletteColor(assets, "sky_light"));
-    Band(canvas, "Ground", 0, 40, PaletteColor(assets, "sand"));
-    Band(canvas, "Road", 12, 16, PaletteColor(assets, "asphalt"));
-    Band(canvas, "RoadEdge", 27, 1, PaletteColor(assets, "asphalt_dark"));
-
-    // Lane marks every 24 art pixels across the widest canvas.
-    auto& lane = canvas.AddChild<Engine::Node>("Lane");
-    lane.Rect().anchorMin = {0, 0};
-    lane.Rect().anchorMax = {1, 0};
-    lane.Rect().pivot = {0, 0};
-    lane.Rect().anchoredPosition = {0, 19};
-    lane.Rect().sizeDelta = {0, 2};
-    for (int i = 0; i < 24; ++i) {
-        auto& mark = lane.AddChild<Engine::Image>("Mark");
-        mark.Rect().Place({0, 0}, {static_cast<float>(4 + i * 24), 0}, {12, 2});
-        mark.SetColor(PaletteColor(assets, "sunflower"));
-    }
-
-    if (assets != nullptr) {
-        const Engine::Sprite& cloudSprite = assets->GetSprite("boot/cloud");
-        for (const Engine::Vector2 at : {Engine::Vector2{0.2f, 0.8f}, Engine::Vector2{0.75f, 0.68f}}) {
-            auto& cloud = canvas.AddChild<Engine::Image>("Cloud", &cloudSprite);
-            cloud.Rect().anchorMin = cloud.Rect().anchorMax = at;
-            cloud.SetNativeSize();
-            cloud.SetRaycastTarget(false);
-        }
-        auto& truck = canvas.AddChild<Engine::Image>("Truck", &assets->GetSprite("boot/truck"));
-        truck.Rect().anchorMin = truck.Rect().anchorMax = {0.3f, 0};
-        truck.Rect().pivot = {0.5f, 0};
-        truck.Rect().anchoredPosition = {0, 14};
-        truck.SetNativeSize();
-    }
-
-    auto& panel = canvas.AddChild<Engine::Image>("Panel");
-    if (assets != nullptr) {
-        panel.SetSprite(&assets->GetSprite("ui/panel"));
-    }
-    panel.SetType(Engine::ImageType::Sliced);
-    panel.Rect().Place({0.5f, 0.5f}, {0, 16}, {72, 24});
-
-    auto& title = panel.AddChild<Engine::Text>("Title", "KIVVY");
-    title.Rect().Stretch();
-    title.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
-    title.SetColor(PaletteColor(assets, "ink"));
+    BuildTitleArt(canvas);
 }
 
 } // namespace Kivvy

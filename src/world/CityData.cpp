@@ -86,7 +86,7 @@ int CityData::NextNumberOfMaxLayovers(bool isVip) const {
     return isVip ? layovers * 2 : layovers;
 }
 
-std::optional<CityPrice> CityData::NextLevelPrice() const {
+std::optional<Currency> CityData::NextLevelPrice() const {
     if (cityUpgradeData == nullptr || MaxLevelIsReached() || cityLevel < 1) {
         return std::nullopt;
     }
@@ -111,6 +111,11 @@ void CityData::CalculateShortestUnlockedRoute() {
         std::fill(unlockedRoutePreviousLeg.begin(), unlockedRoutePreviousLeg.end(), nullptr);
         unlockedRouteReachableCities.clear();
     }
+    unlockedReachableSameRegion.clear();
+    unlockedReachableOtherRegions.clear();
+    for (CityData* city : unlockedRouteReachableCities) {
+        (city->region == region ? unlockedReachableSameRegion : unlockedReachableOtherRegions).push_back(city);
+    }
     unlockedRoutesReady = true;
 }
 
@@ -132,6 +137,16 @@ float CityData::ShortestUnlockedRouteLength(const CityData& city) {
 const std::vector<CityData*>& CityData::UnlockedRouteReachableCities() {
     EnsureUnlockedRoutes();
     return unlockedRouteReachableCities;
+}
+
+const std::vector<CityData*>& CityData::UnlockedRouteReachableSameRegion() {
+    EnsureUnlockedRoutes();
+    return unlockedReachableSameRegion;
+}
+
+const std::vector<CityData*>& CityData::UnlockedRouteReachableOtherRegions() {
+    EnsureUnlockedRoutes();
+    return unlockedReachableOtherRegions;
 }
 
 CityData* CityData::UnlockedRoutePreviousLeg(const CityData& city) {
@@ -233,6 +248,8 @@ void CityData::ClearStaticData() {
     unlockedRoutePreviousLeg.clear();
     unlockedRouteDistance.clear();
     unlockedRouteReachableCities.clear();
+    unlockedReachableSameRegion.clear();
+    unlockedReachableOtherRegions.clear();
     routeDistance.clear();
     unlockedRoutesReady = false;
 }

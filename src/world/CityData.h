@@ -7,13 +7,13 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
+#include "shell/Currency.h"
+#include "world/CargoHandle.h"
 #include "world/CityEdgeMap.h"
-#include "world/CityPrice.h"
 #include "world/CityType.h"
 
 namespace Kivvy {
 
-class Cargo;
 class CargoInstruction;
 class Truck;
 struct CityUpgradeData;
@@ -68,7 +68,7 @@ public:
     int CurrentNumberOfMaxLayovers(bool isVip) const;
     int NextNumberOfMaxLayovers(bool isVip) const;
     // Empty at the maximum level or when the table has no price for this level.
-    std::optional<CityPrice> NextLevelPrice() const;
+    std::optional<Currency> NextLevelPrice() const;
 
     // Shortest distances over all roads (origin excluded). Run once per city at start.
     void CalculateShortestRoute();
@@ -79,6 +79,9 @@ public:
     float ShortestRouteLength(const CityData& city) const;
     float ShortestUnlockedRouteLength(const CityData& city);
     const std::vector<CityData*>& UnlockedRouteReachableCities();
+    // The reachable cities split by region (exact equality with this city's), each in reachable order.
+    const std::vector<CityData*>& UnlockedRouteReachableSameRegion();
+    const std::vector<CityData*>& UnlockedRouteReachableOtherRegions();
     // The cities after this one up to and including `city`; empty for this city; none when unreachable.
     std::optional<std::vector<CityData*>> ShortestUnlockedRoute(const CityData& city);
     // The predecessor of `city` on its shortest unlocked path from here, or nullptr.
@@ -122,15 +125,17 @@ public:
     const CityUpgradeData* cityUpgradeData = nullptr; // run time: the table of the city type, attached at start
 
     // Caches of the unlocked-road search, valid while unlockedRoutesReady is set.
-    std::vector<CityData*> unlockedRoutePreviousLeg;     // by city index; nullptr: none
-    CityEdgeMap unlockedEdges;                           // run time: the roads to unlocked neighbours
-    std::vector<float> routeDistance;                    // by city index; +infinity: absent
-    std::vector<float> unlockedRouteDistance;            // by city index; +infinity: absent
-    std::vector<CityData*> unlockedRouteReachableCities; // in discovery order
+    std::vector<CityData*> unlockedRoutePreviousLeg;      // by city index; nullptr: none
+    CityEdgeMap unlockedEdges;                            // run time: the roads to unlocked neighbours
+    std::vector<float> routeDistance;                     // by city index; +infinity: absent
+    std::vector<float> unlockedRouteDistance;             // by city index; +infinity: absent
+    std::vector<CityData*> unlockedRouteReachableCities;  // in discovery order
+    std::vector<CityData*> unlockedReachableSameRegion;   // the reachable cities of this region, in that order
+    std::vector<CityData*> unlockedReachableOtherRegions; // and the others
     bool unlockedRoutesReady = false;
 
-    // Run time, not owned: the jobs waiting here and the owned trucks standing here.
-    std::vector<Cargo*> cargo;
+    // Run time, not owned: the jobs waiting here (owned by the job system) and the owned trucks standing here.
+    std::vector<CargoHandle> cargo;
     std::vector<Truck*> trucks;
 
 private:

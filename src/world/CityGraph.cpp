@@ -122,12 +122,12 @@ const CityUpgradeData* CityGraph::GetCityUpgradeDataByCityType(CityType type) co
     return nullptr;
 }
 
-CityPrice CityGraph::GetUnlockCityCost(int cityCount) const {
+Currency CityGraph::GetUnlockCityCost(int cityCount) const {
     if (cityCount < 0) {
         cityCount = UnlockedCities();
     }
     const float keys = cityUnlockRequiredKeys.Evaluate(static_cast<float>(cityCount));
-    return CityPrice{CurrencyType::CityKeys, RoundHalfToEven(keys)};
+    return Currency{CurrencyType::CityKeys, RoundHalfToEven(keys)};
 }
 
 bool CityGraph::Contains(const CityData& city) const {
@@ -210,7 +210,7 @@ void CityGraph::ShowUnlockCityDialog(CityData& city, std::function<void()> onUnl
         Engine::Log::Error("[CityGraph] No dialog system to offer the unlock of " + city.name);
         return;
     }
-    const CityPrice cost = GetUnlockCityCost(-1);
+    const Currency cost = GetUnlockCityCost(-1);
     const std::string text = "Do you want to unlock " + city.name + " for " + services.dialogs->PriceText(cost) + "?";
     Ask("Unlock " + city.name, text, ConfirmButtonColor::Yellow, [this, &city, onUnlocked = std::move(onUnlocked)] {
         services.dialogs->CloseAllDialogs();
@@ -223,7 +223,7 @@ void CityGraph::ShowUnlockCityDialog(CityData& city, std::function<void()> onUnl
 }
 
 void CityGraph::UpgradeCityLevel(CityData& city, std::function<void()> onUpgraded) {
-    const std::optional<CityPrice> price = city.NextLevelPrice();
+    const std::optional<Currency> price = city.NextLevelPrice();
     if (!price) {
         Engine::Log::Warning("[CityGraph] " + city.name + " has no further level to buy");
         return;

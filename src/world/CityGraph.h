@@ -9,10 +9,10 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "economy/CityEdgeExtraRewardData.h"
+#include "shell/Currency.h"
 #include "world/CityData.h"
 #include "world/CityEdge.h"
 #include "world/CityGraphServices.h"
-#include "world/CityPrice.h"
 #include "world/CityType.h"
 
 namespace Kivvy {
@@ -67,6 +67,7 @@ public:
     void CalculateRoutesAndUnlockCities();
     // Listens to CityData::onCityLock until this graph dies.
     void SubscribeToCityLock();
+    void UnsubscribeFromCityLock() { cityLockLink.Disconnect(); }
     // Before a scene restart: every city's ClearStaticData.
     void ClearStaticData();
 
@@ -75,7 +76,7 @@ public:
     const CityUpgradeData* GetCityUpgradeDataByCityType(CityType type) const;
     // City keys of an unlock at `cityCount` unlocked cities; a negative count means the current one. The
     // curve's value is rounded to the nearest integer, halves to even.
-    CityPrice GetUnlockCityCost(int cityCount = -1) const;
+    Currency GetUnlockCityCost(int cityCount = -1) const;
 
     // The road of a saved reward record, looked up by the record's city names. `cities` maps asset names to
     // cities (as the save's "cities" object does).

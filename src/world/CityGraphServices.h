@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "world/CityPrice.h"
+#include "shell/Currency.h"
 
 namespace Kivvy {
 
@@ -19,8 +19,8 @@ class ICityWallet {
 public:
     virtual ~ICityWallet() = default;
     // Pays with the wallet's own shortage dialogs; false when the wallet refuses.
-    virtual bool Spend(const CityPrice& price, CityWalletReason sink, const std::string& contextId) = 0;
-    virtual void Add(const CityPrice& amount, CityWalletReason source, const std::string& contextId) = 0;
+    virtual bool Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) = 0;
+    virtual void Add(const Currency& amount, CityWalletReason source, const std::string& contextId) = 0;
 };
 
 enum class NoticeButton { Ok, Continue }; // the dialog system's OK and CONTINUE presets
@@ -38,7 +38,7 @@ public:
     // Closes every open dialog that does not ignore the back key.
     virtual void CloseAllDialogs() = 0;
     // The price as the game writes it in texts: its currency icon and abbreviated amount.
-    virtual std::string PriceText(const CityPrice& price) = 0;
+    virtual std::string PriceText(const Currency& price) = 0;
 };
 
 class ICityJobs {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "world/CityPrice.h"
+#include "shell/Currency.h"
 #include "world/CityType.h"
 
 namespace Kivvy {
@@ -18,7 +18,7 @@ struct CityUpgradeLevel {
 // going from level L to L + 1, so the table holds one price per level below the maximum.
 struct CityUpgradeData {
     std::vector<CityUpgradeLevel> upgradeLevels;
-    std::vector<CityPrice> upgradePrices;
+    std::vector<Currency> upgradePrices;
     CityType cityType = CityType::Normal;
 };
 

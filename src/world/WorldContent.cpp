@@ -1,27 +1,29 @@
 #include "world/WorldContent.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "world/CargoInstruction.h"
+#include "world/ContentReading.h"
 
 namespace Kivvy {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-template <class E, std::size_t N> using NameTable = std::array<std::pair<std::string_view, E>, N>;
+using Content::CURRENCIES;
+using Content::EntryReader;
+using Content::Json;
+using Content::NameTable;
+using Content::ParseText;
+using Content::Quoted;
+using Content::ReadFile;
 
 constexpr NameTable<CityType, 3> CITY_TYPES{{
     {"Normal", CityType::Normal},
@@ -39,12 +41,6 @@ constexpr NameTable<IncidentSeverity, 2> SEVERITIES{{
     {"Low", IncidentSeverity::Low},
     {"High", IncidentSeverity::High},
 }};
-constexpr NameTable<CurrencyType, 4> CURRENCIES{{
-    {"Coins", CurrencyType::Coins},
-    {"Zindo", CurrencyType::Zindo},
-    {"Scrap", CurrencyType::Scrap},
-    {"CityKeys", CurrencyType::CityKeys},
-}};
 constexpr NameTable<LabelAnchor, 9> ANCHORS{{
     {"UpperLeft", LabelAnchor::UpperLeft},
     {"UpperCenter", LabelAnchor::UpperCenter},
@@ -56,154 +52,6 @@ constexpr NameTable<LabelAnchor, 9> ANCHORS{{
     {"LowerCenter", LabelAnchor::LowerCenter},
     {"LowerRight", LabelAnchor::LowerRight},
 }};
-
-// Reads one JSON object of a content file and remembers the first rule it breaks, with the file and entry.
-class EntryReader {
-public:
-    EntryReader(std::string_view file, std::string entry, const Json& json, std::optional<Engine::Error>& error)
-        : file(file), entry(std::move(entry)), json(json), error(error) {
-        if (!json.is_object()) {
-            Fail("must be an object");
-        }
-    }
-
-    bool Ok() const { return !error.has_value(); }
-
-    void Fail(const std::string& rule) {
-        if (!error) {
-            error = Engine::Error{std::string(file) + ": " + entry + ": " + rule};
-        }
-    }
-
-    // Every key must be one the reader knows, so a misspelt key is an error, not a silent default.
-    void AllowOnly(std::initializer_list<std::string_view> keys) {
-        if (!json.is_object()) {
-            return;
-        }
-        for (const auto& item : json.items()) {
-            bool known = false;
-            for (std::string_view key : keys) {
-                known = known || item.key() == key;
-            }
-            if (!known) {
-                Fail("unknown key \"" + item.key() + "\"");
-            }
-        }
-    }
-
-    const Json* Find(std::string_view key, bool required) {
-        if (!json.is_object()) {
-            return nullptr;
-        }
-        const auto it = json.find(std::string(key));
-        if (it == json.end()) {
-            if (required) {
-                Fail("\"" + std::string(key) + "\" is missing");
-            }
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    std::string Text(std::string_view key, bool required, std::string fallback = {}) {
-        const Json* value = Find(key, required);
-        if (value == nullptr) {
-            return fallback;
-        }
-        if (!value->is_string() || (required && value->get_ref<const std::string&>().empty())) {
-            Fail("\"" + std::string(key) + "\" must be a non-empty text");
-            return fallback;
-        }
-        return value->get<std::string>();
-    }
-
-    double Number(std::string_view key, bool required, double low, double high, double fallback,
-                  bool highExclusive = false) {
-        const Json* value = Find(key, required);
-        if (value == nullptr) {
-            return fallback;
-        }
-        const double number = value->is_number() ? value->get<double>() : std::nan("");
-        const bool inRange = std::isfinite(number) && number >= low && (highExclusive ? number < high : number <= high);
-        if (!inRange) {
-            Fail("\"" + std::string(key) + "\" must be a number in [" + Format(low) + ", " + Format(high) +
-                 (highExclusive ? ")" : "]"));
-            return fallback;
-        }
-        return number;
-    }
-
-    std::int64_t Integer(std::string_view key, bool required, std::int64_t low, std::int64_t fallback) {
-        const Json* value = Find(key, required);
-        if (value == nullptr) {
-            return fallback;
-        }
-        if (!value->is_number_integer() || (value->is_number_unsigned() && value->get<std::uint64_t>() > INT64_MAX) ||
-            value->get<std::int64_t>() < low) {
-            Fail("\"" + std::string(key) + "\" must be a whole number of at least " + std::to_string(low));
-            return fallback;
-        }
-        return value->get<std::int64_t>();
-    }
-
-    bool Flag(std::string_view key, bool fallback) {
-        const Json* value = Find(key, false);
-        if (value == nullptr) {
-            return fallback;
-        }
-        if (!value->is_boolean()) {
-            Fail("\"" + std::string(key) + "\" must be true or false");
-            return fallback;
-        }
-        return value->get<bool>();
-    }
-
-    template <class E, std::size_t N>
-    E Name(std::string_view key, bool required, const NameTable<E, N>& table, E fallback) {
-        const Json* value = Find(key, required);
-        if (value == nullptr) {
-            return fallback;
-        }
-        if (value->is_string()) {
-            for (const auto& [name, item] : table) {
-                if (value->get_ref<const std::string&>() == name) {
-                    return item;
-                }
-            }
-        }
-        std::string names;
-        for (const auto& [name, item] : table) {
-            names += (names.empty() ? "" : ", ") + std::string(name);
-        }
-        Fail("\"" + std::string(key) + "\" must be one of " + names);
-        return fallback;
-    }
-
-    const Json* Array(std::string_view key, bool required) {
-        const Json* value = Find(key, required);
-        if (value != nullptr && !value->is_array()) {
-            Fail("\"" + std::string(key) + "\" must be a list");
-            return nullptr;
-        }
-        return value;
-    }
-
-private:
-    static std::string Format(double value) {
-        std::ostringstream text;
-        text << value;
-        return text.str();
-    }
-
-    std::string_view file;
-    std::string entry;
-    const Json& json;
-    std::optional<Engine::Error>& error;
-};
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
 
 void ReadCities(const Json& list, WorldContent& content, std::optional<Engine::Error>& error) {
     std::set<std::string> names; // uniqueness only
@@ -232,17 +80,130 @@ void ReadCities(const Json& list, WorldContent& content, std::optional<Engine::E
         city->foreground = reader.Text("foreground", false);
         city->backgroundNight = reader.Text("backgroundNight", false);
         city->foregroundNight = reader.Text("foregroundNight", false);
-        if (const Json* instructions = reader.Array("cargoInstructions", false)) {
-            if (!instructions->empty()) {
-                reader.Fail("cargoInstructions entry 0 is of an unknown instruction kind");
-            }
-        }
+        reader.Array("cargoInstructions", false); // read once every city is known: they name destinations
         if (reader.Ok() && !names.insert(city->name).second) {
             reader.Fail("the name is used by an earlier city");
         }
         if (reader.Ok()) {
             content.map.mapDots.push_back(MapDot{city.get()});
             content.cities.push_back(std::move(city));
+        }
+    }
+}
+
+constexpr NameTable<CargoInstructionKind, 5> INSTRUCTION_KINDS{{
+    {"CargoOrAnimalInstruction", CargoInstructionKind::CargoOrAnimal},
+    {"LiquidGoodsInstruction", CargoInstructionKind::LiquidGoods},
+    {"FrozenGoodsDefaultInstruction", CargoInstructionKind::FrozenGoodsDefault},
+    {"FrozenGoodsInstruction", CargoInstructionKind::FrozenGoods},
+    {"SuperHeavyLoadInstruction", CargoInstructionKind::SuperHeavyLoad},
+}};
+
+constexpr std::int64_t MAX_INSTRUCTION_COUNT = 100;
+
+// The destination of an instruction: another city of the map.
+CityData* ReadDestination(EntryReader& reader, const WorldContent& content, const CityData& city) {
+    const std::string name = reader.Text("destination", true);
+    if (!reader.Ok()) {
+        return nullptr;
+    }
+    CityData* destination = content.FindCity(name);
+    if (destination == nullptr) {
+        reader.Fail("\"destination\" names no city");
+    } else if (destination == &city) {
+        reader.Fail("\"destination\" must be another city");
+    }
+    return destination;
+}
+
+int ReadCount(EntryReader& reader) {
+    const std::int64_t count = reader.Integer("count", true, 1, 1);
+    if (reader.Ok() && count > MAX_INSTRUCTION_COUNT) {
+        reader.Fail("\"count\" must be at most " + std::to_string(MAX_INSTRUCTION_COUNT));
+    }
+    return static_cast<int>(std::min(count, MAX_INSTRUCTION_COUNT));
+}
+
+std::vector<WeightedRewardType> ReadWeightedRewards(EntryReader& reader, const std::string& label,
+                                                    std::optional<Engine::Error>& error) {
+    std::vector<WeightedRewardType> rewards;
+    const Json* list = reader.Array("weightedRewards", true);
+    if (list == nullptr) {
+        return rewards;
+    }
+    if (list->empty()) {
+        reader.Fail("\"weightedRewards\" must hold at least one reward");
+        return rewards;
+    }
+    float sum = 0.0f;
+    for (std::size_t w = 0; w < list->size() && !error; ++w) {
+        EntryReader entry(WorldContent::MAP_FILE, label + " reward " + std::to_string(w), (*list)[w], error);
+        entry.AllowOnly({"rewardType", "weight"});
+        WeightedRewardType reward;
+        reward.rewardType = entry.Name("rewardType", true, CURRENCIES, CurrencyType::Coins);
+        reward.weight = static_cast<float>(entry.Number("weight", true, 0.0, 1.0e6, 0.0));
+        sum += reward.weight;
+        rewards.push_back(reward);
+    }
+    if (!error && !(sum > 0.0f)) {
+        reader.Fail("\"weightedRewards\" must have a weight above 0");
+    }
+    return rewards;
+}
+
+std::shared_ptr<CargoInstruction> ReadInstruction(const Json& item, const std::string& label,
+                                                  const WorldContent& content, const CityData& city,
+                                                  std::optional<Engine::Error>& error) {
+    EntryReader reader(WorldContent::MAP_FILE, label, item, error);
+    const CargoInstructionKind kind = reader.Name("kind", true, INSTRUCTION_KINDS, CargoInstructionKind::CargoOrAnimal);
+    if (!reader.Ok()) {
+        return nullptr;
+    }
+    switch (kind) {
+    case CargoInstructionKind::CargoOrAnimal:
+        reader.AllowOnly({"kind"});
+        return std::make_shared<CargoOrAnimalInstruction>();
+    case CargoInstructionKind::LiquidGoods:
+        reader.AllowOnly({"kind"});
+        return std::make_shared<LiquidGoodsInstruction>();
+    case CargoInstructionKind::FrozenGoodsDefault:
+        reader.AllowOnly({"kind", "count"});
+        return std::make_shared<FrozenGoodsDefaultInstruction>(ReadCount(reader));
+    case CargoInstructionKind::FrozenGoods: {
+        reader.AllowOnly({"kind", "destination", "count", "isZindoJob"});
+        auto instruction = std::make_shared<FrozenGoodsInstruction>();
+        instruction->destination = ReadDestination(reader, content, city);
+        instruction->count = ReadCount(reader);
+        instruction->isZindoJob = reader.Flag("isZindoJob", false);
+        return instruction;
+    }
+    case CargoInstructionKind::SuperHeavyLoad: {
+        reader.AllowOnly({"kind", "destination", "weightedRewards"});
+        auto instruction = std::make_shared<SuperHeavyLoadInstruction>();
+        instruction->destination = ReadDestination(reader, content, city);
+        instruction->weightedRewards = ReadWeightedRewards(reader, label, error);
+        return instruction;
+    }
+    }
+    return nullptr;
+}
+
+// Each city's own job generators, in authored order. A second pass, because they name other cities.
+void ReadCargoInstructions(const Json& list, WorldContent& content, std::optional<Engine::Error>& error) {
+    for (std::size_t i = 0; i < list.size() && !error; ++i) {
+        const Json& item = list[i];
+        const auto found = item.find("cargoInstructions");
+        if (found == item.end()) {
+            continue;
+        }
+        CityData& city = *content.cities[i];
+        const std::string label = "city " + std::to_string(i) + " " + Quoted(city.name);
+        for (std::size_t n = 0; n < found->size() && !error; ++n) {
+            const std::string entry = label + " cargoInstructions " + std::to_string(n);
+            std::shared_ptr<CargoInstruction> instruction = ReadInstruction((*found)[n], entry, content, city, error);
+            if (!error) {
+                city.cargoInstructions.push_back(std::move(instruction));
+            }
         }
     }
 }
@@ -319,6 +280,9 @@ void ReadMap(const Json& root, WorldContent& content, std::optional<Engine::Erro
         return;
     }
     ReadCities(*cities, content, error);
+    if (!error) {
+        ReadCargoInstructions(*cities, content, error);
+    }
     ReadRoads(*roads, content, error);
     if (error) {
         return;
@@ -369,9 +333,9 @@ void ReadUpgradeTables(const Json& list, WorldContent& content, std::optional<En
                               "cityUpgradeData " + std::to_string(i) + " price " + std::to_string(p), (*prices)[p],
                               error);
             price.AllowOnly({"type", "amount"});
-            CityPrice entry;
-            entry.type = price.Name("type", true, CURRENCIES, CurrencyType::Coins);
-            entry.amount = price.Integer("amount", true, 0, 0);
+            Currency entry;
+            entry.Type = price.Name("type", true, CURRENCIES, CurrencyType::Coins);
+            entry.Amount = price.Integer("amount", true, 0, 0);
             table.upgradePrices.push_back(entry);
         }
         if (!error && table.upgradePrices.size() + 1 < table.upgradeLevels.size()) {
@@ -428,27 +392,6 @@ void CheckTogether(WorldContent& content, std::optional<Engine::Error>& error) {
                                   ": \"cityLevel\" is above the maximum level of its city type"};
         }
     }
-}
-
-Engine::Result<Json> ParseText(std::string_view file, std::string_view text) {
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) {
-        return Engine::Error{std::string(file) + ": top level: not readable as JSON"};
-    }
-    return json;
-}
-
-Engine::Result<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return Engine::Error{path.filename().string() + ": top level: the file cannot be opened"};
-    }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad()) {
-        return Engine::Error{path.filename().string() + ": top level: the file cannot be read"};
-    }
-    return text.str();
 }
 
 } // namespace

@@ -13,8 +13,9 @@
 
 namespace Kivvy {
 
-// The authored world: the city assets, the map's dots and lines, the city upgrade tables and the city-key
-// curve, read from assets/data and validated. Loaded once per process; the cities live as long as it does.
+// The authored world: the city assets with their own job generators, the map's dots and lines, the city
+// upgrade tables and the city-key curve, read from assets/data and validated. Loaded once per process; the
+// cities live as long as it does.
 class WorldContent {
 public:
     static constexpr std::string_view MAP_FILE = "map.json";

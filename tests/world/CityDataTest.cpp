@@ -7,7 +7,7 @@
 
 namespace {
 
-using Kivvy::CityPrice;
+using Kivvy::Currency;
 using Kivvy::CurrencyType;
 
 Kivvy::CityUpgradeData ThreeLevels() {
@@ -47,9 +47,9 @@ TEST(CityDataTest, LevelsReadTheirTableEntry) {
         EXPECT_EQ(city.MaxLevelIsReached(), e.maxed);
     }
     city.cityLevel = 1;
-    EXPECT_EQ(city.NextLevelPrice(), (CityPrice{CurrencyType::Coins, 500}));
+    EXPECT_EQ(city.NextLevelPrice(), (Currency{CurrencyType::Coins, 500}));
     city.cityLevel = 2;
-    EXPECT_EQ(city.NextLevelPrice(), (CityPrice{CurrencyType::Zindo, 20}));
+    EXPECT_EQ(city.NextLevelPrice(), (Currency{CurrencyType::Zindo, 20}));
     city.cityLevel = 3;
     EXPECT_FALSE(city.NextLevelPrice().has_value());
 }

@@ -14,7 +14,7 @@
 namespace {
 
 using Kivvy::CityData;
-using Kivvy::CityPrice;
+using Kivvy::Currency;
 using Kivvy::CityWalletReason;
 using Kivvy::CurrencyType;
 using Kivvy::UnlockCityOptions;
@@ -98,7 +98,7 @@ TEST_F(CityGraphTest, UnlockPriceFollowsTheCurveWithHalvesToEven) {
     const std::pair<int, std::int64_t> cases[] = {{1, 2}, {2, 4}, {3, 4}, {4, 0}, {5, 9}, {9, 9}, {0, 2}};
     for (const auto& [count, keys] : cases) {
         SCOPED_TRACE(count);
-        EXPECT_EQ(world.graph.GetUnlockCityCost(count), (CityPrice{CurrencyType::CityKeys, keys}));
+        EXPECT_EQ(world.graph.GetUnlockCityCost(count), (Currency{CurrencyType::CityKeys, keys}));
     }
     EXPECT_EQ(world.graph.GetUnlockCityCost(-1), world.graph.GetUnlockCityCost(2)); // two cities unlocked
 }
@@ -123,7 +123,7 @@ TEST_F(CityGraphTest, UnlockPaysTheCurrentPriceThenOpensTheRoadsAndSpawnsJobs) {
 
     ASSERT_EQ(wallet.calls.size(), 1u);
     EXPECT_TRUE(wallet.calls[0].spend);
-    EXPECT_EQ(wallet.calls[0].price, (CityPrice{CurrencyType::CityKeys, 4}));
+    EXPECT_EQ(wallet.calls[0].price, (Currency{CurrencyType::CityKeys, 4}));
     EXPECT_EQ(wallet.calls[0].reason, CityWalletReason::CityUnlock);
     EXPECT_EQ(wallet.calls[0].contextId, "Phoenix");
     EXPECT_EQ(wallet.Balance(CurrencyType::CityKeys), 6);
@@ -225,7 +225,7 @@ TEST_F(CityGraphTest, ClosingIsRefusedForEachRuleInTurn) {
 TEST_F(CityGraphTest, ClosingRefundsTheLatestUnlockAndThenLocksTheCity) {
     wallet.Balance(CurrencyType::CityKeys) = 10;
     ASSERT_TRUE(world.graph.UnlockCity(phoenix, ALL_CHECKS));
-    const CityPrice paid = wallet.calls[0].price;
+    const Currency paid = wallet.calls[0].price;
     phoenix.cityLevel = 2;
     journal.entries.clear();
 

@@ -11,8 +11,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "shell/ExtensionMethods.h"
+#include "world/CargoContent.h"
+#include "world/CargoInstruction.h"
 #include "world/CityGraph.h"
+#include "world/JobSystem.h"
 #include "world/WorldContent.h"
+#include "world/WorldTestSupport.h"
 
 namespace {
 
@@ -64,7 +69,6 @@ TEST_F(AuthoredWorldTest, CitiesAreRealUniqueAndSpreadOverRegions) {
         // Inside the contiguous United States.
         EXPECT_TRUE(city->latitude > 24.0f && city->latitude < 50.0f) << city->latitude;
         EXPECT_TRUE(city->longitude > -125.0f && city->longitude < -66.0f) << city->longitude;
-        EXPECT_TRUE(city->cargoInstructions.empty());
         ++regions[city->region];
         ++types[city->cityType];
     }
@@ -168,7 +172,7 @@ TEST_F(AuthoredWorldTest, UpgradeTablesAndTheKeyCurveServeEveryCity) {
             boost = level.refillBoost;
         }
         for (const auto& price : table->upgradePrices) {
-            EXPECT_GT(price.amount, 0);
+            EXPECT_GT(price.Amount, 0);
         }
     }
     Kivvy::CityGraph graph;
@@ -176,11 +180,97 @@ TEST_F(AuthoredWorldTest, UpgradeTablesAndTheKeyCurveServeEveryCity) {
     std::int64_t previous = 0;
     for (int count = 1; count < static_cast<int>(content->cities.size()); ++count) {
         SCOPED_TRACE(count);
-        const Kivvy::CityPrice price = graph.GetUnlockCityCost(count);
-        EXPECT_EQ(price.type, Kivvy::CurrencyType::CityKeys);
-        EXPECT_GE(price.amount, 1);
-        EXPECT_GE(price.amount, previous);
-        previous = price.amount;
+        const Kivvy::Currency price = graph.GetUnlockCityCost(count);
+        EXPECT_EQ(price.Type, Kivvy::CurrencyType::CityKeys);
+        EXPECT_GE(price.Amount, 1);
+        EXPECT_GE(price.Amount, previous);
+        previous = price.Amount;
+    }
+}
+
+TEST_F(AuthoredWorldTest, EveryCargoInstructionGoesToAnotherCityThatCanBecomeReachable) {
+    Kivvy::CityGraph graph;
+    graph.Build(content->map);
+    int instructions = 0;
+    std::set<std::string> kinds; // "frozen zindo", "frozen coins", "heavy Scrap", ...
+    for (const auto& city : content->cities) {
+        city->CalculateShortestRoute();
+        for (const auto& instruction : city->cargoInstructions) {
+            SCOPED_TRACE(city->name + " instruction " + std::to_string(instructions));
+            ASSERT_NE(instruction, nullptr);
+            ++instructions;
+            const Kivvy::CityData* destination = nullptr;
+            if (const auto* frozen = dynamic_cast<const Kivvy::FrozenGoodsInstruction*>(instruction.get())) {
+                destination = frozen->destination;
+                EXPECT_GE(frozen->count, 1);
+                kinds.insert(frozen->isZindoJob ? "frozen zindo" : "frozen coins");
+            } else if (const auto* heavy = dynamic_cast<const Kivvy::SuperHeavyLoadInstruction*>(instruction.get())) {
+                destination = heavy->destination;
+                ASSERT_FALSE(heavy->weightedRewards.empty());
+                for (const auto& reward : heavy->weightedRewards) {
+                    EXPECT_GE(reward.weight, 0.0f);
+                    if (reward.weight > 0.0f) {
+                        kinds.insert("heavy " + Kivvy::ExtensionMethods::GetCurrencyTypeNameAsId(reward.rewardType));
+                    }
+                }
+            } else {
+                continue;
+            }
+            ASSERT_NE(destination, nullptr);
+            EXPECT_NE(destination, city.get());
+            // Over all roads: unlocking the cities between makes it reachable.
+            EXPECT_TRUE(std::isfinite(city->ShortestRouteLength(*destination))) << destination->name;
+        }
+    }
+    EXPECT_GE(instructions, 20);
+    EXPECT_EQ(kinds,
+              (std::set<std::string>{"frozen coins", "frozen zindo", "heavy coins", "heavy scrap", "heavy zindo"}));
+    graph.ClearStaticData();
+}
+
+TEST_F(AuthoredWorldTest, EveryKindOfJobAndRewardAppearsOnTheOpenMap) {
+    auto cargo = Kivvy::CargoContent::LoadFromAssets();
+    ASSERT_TRUE(cargo) << cargo.Error().message;
+    std::vector<bool> authoredUnlocked;
+    for (const auto& city : content->cities) {
+        authoredUnlocked.push_back(city->unlocked);
+        city->unlocked = true;
+    }
+    Kivvy::CityGraph graph;
+    graph.Build(content->map);
+    graph.cityUpgradeData = content->UpgradeTables();
+    graph.AttachUpgradeData();
+    graph.CalculateRoutesAndUnlockCities();
+    Engine::Random random(31);
+    KivvyTest::FakeJobTrucks trucks;
+    trucks.CarryEverything();
+    std::set<Kivvy::CargoType> types;
+    std::set<Kivvy::CurrencyType> currencies;
+    {
+        Kivvy::JobSystem jobs(graph.cities, random, cargo->catalogs, cargo->cargoRefreshInterval);
+        jobs.SetServices({&trucks});
+        const Engine::DateTime now(2026, 3, 1, 12, 0, 0, Engine::DateTimeKind::Utc);
+        for (int refresh = 0; refresh < 4; ++refresh) {
+            for (Kivvy::CityData* city : graph.cities) {
+                jobs.SpawnNewJobs(*city, now);
+                ASSERT_EQ(static_cast<int>(city->cargo.size()), city->CurrentCityNumberOfMaxJobs()) << city->name;
+                for (const Kivvy::CargoHandle& job : city->cargo) {
+                    types.insert(job->CargoType());
+                    currencies.insert(job->Reward().Type);
+                    EXPECT_GT(job->Reward().Amount, 0) << city->name;
+                    EXPECT_NE(job->EndCity(), city);
+                    EXPECT_FALSE(job->SpriteName().empty());
+                }
+            }
+        }
+    }
+    EXPECT_EQ(types.size(), 5u);
+    EXPECT_EQ(currencies, (std::set<Kivvy::CurrencyType>{Kivvy::CurrencyType::Coins, Kivvy::CurrencyType::Zindo,
+                                                         Kivvy::CurrencyType::Scrap}));
+    graph.ClearStaticData();
+    for (std::size_t i = 0; i < content->cities.size(); ++i) {
+        content->cities[i]->unlocked = authoredUnlocked[i];
+        content->cities[i]->cityUpgradeData = nullptr;
     }
 }
 
@@ -196,7 +286,13 @@ protected:
                 {"name": "A", "shortName": "A", "latitude": 32.7, "longitude": -117.1, "region": "r",
                  "season": "coast", "cityType": "Normal", "unlocked": true, "cargoInstructions": []},
                 {"name": "B", "shortName": "B", "latitude": 34.0, "longitude": -118.2, "region": "r",
-                 "cityType": "Star", "unlocked": true}
+                 "cityType": "Star", "unlocked": true, "cargoInstructions": [
+                    {"kind": "FrozenGoodsInstruction", "destination": "A", "count": 2, "isZindoJob": true},
+                    {"kind": "SuperHeavyLoadInstruction", "destination": "A",
+                     "weightedRewards": [{"rewardType": "Coins", "weight": 0}, {"rewardType": "Scrap", "weight": 1.5}]},
+                    {"kind": "LiquidGoodsInstruction"},
+                    {"kind": "FrozenGoodsDefaultInstruction", "count": 2},
+                    {"kind": "CargoOrAnimalInstruction"}]}
             ],
             "roads": [
                 {"start": "A", "end": "B", "length": 120, "incidentType": "TrafficJam", "incidentSeverity": "High",
@@ -228,6 +324,27 @@ TEST_F(ContentErrorTest, TheValidFilesRead) {
     EXPECT_TRUE(road.containsExtraReward);
     EXPECT_EQ((*content)->tutorialDestinationCity, &b);
     EXPECT_FLOAT_EQ((*content)->cityUnlockRequiredKeys.Evaluate(5.5f), 3.0f);
+
+    const CityData& a = *(*content)->cities[0];
+    EXPECT_TRUE(a.cargoInstructions.empty());
+    ASSERT_EQ(b.cargoInstructions.size(), 5u);
+    std::vector<Kivvy::CargoInstructionKind> kinds;
+    for (const auto& instruction : b.cargoInstructions) {
+        kinds.push_back(instruction->Kind());
+    }
+    using K = Kivvy::CargoInstructionKind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::FrozenGoods, K::SuperHeavyLoad, K::LiquidGoods, K::FrozenGoodsDefault,
+                                     K::CargoOrAnimal}));
+    const auto& frozen = dynamic_cast<const Kivvy::FrozenGoodsInstruction&>(*b.cargoInstructions[0]);
+    EXPECT_EQ(frozen.destination, &a);
+    EXPECT_EQ(frozen.count, 2);
+    EXPECT_TRUE(frozen.isZindoJob);
+    const auto& heavy = dynamic_cast<const Kivvy::SuperHeavyLoadInstruction&>(*b.cargoInstructions[1]);
+    EXPECT_EQ(heavy.destination, &a);
+    ASSERT_EQ(heavy.weightedRewards.size(), 2u);
+    EXPECT_EQ(heavy.weightedRewards[1].rewardType, Kivvy::CurrencyType::Scrap);
+    EXPECT_EQ(heavy.weightedRewards[1].weight, 1.5f);
+    EXPECT_EQ(dynamic_cast<const Kivvy::FrozenGoodsDefaultInstruction&>(*b.cargoInstructions[3]).count, 2);
 }
 
 TEST_F(ContentErrorTest, EachBrokenRuleNamesTheFileTheEntryAndTheRule) {
@@ -245,7 +362,35 @@ TEST_F(ContentErrorTest, EachBrokenRuleNamesTheFileTheEntryAndTheRule) {
         {[](Json& m, Json&) { m["cities"][0]["cityType"] = "Huge"; },
          R"(map.json: city 0 "A": "cityType" must be one of Normal, Problematic, Star)"},
         {[](Json& m, Json&) { m["cities"][0]["cargoInstructions"].push_back(Json::object()); },
-         R"(map.json: city 0 "A": cargoInstructions entry 0 is of an unknown instruction kind)"},
+         R"(map.json: city 0 "A" cargoInstructions 0: "kind" is missing)"},
+        {[](Json& m, Json&) {
+             m["cities"][0]["cargoInstructions"].push_back({{"kind", "Teleport"}});
+         },
+         R"(map.json: city 0 "A" cargoInstructions 0: "kind" must be one of CargoOrAnimalInstruction, )"
+         R"(LiquidGoodsInstruction, FrozenGoodsDefaultInstruction, FrozenGoodsInstruction, SuperHeavyLoadInstruction)"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][0]["destination"] = "Z"; },
+         R"(map.json: city 1 "B" cargoInstructions 0: "destination" names no city)"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][1]["destination"] = "B"; },
+         R"(map.json: city 1 "B" cargoInstructions 1: "destination" must be another city)"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][0].erase("destination"); },
+         R"(map.json: city 1 "B" cargoInstructions 0: "destination" is missing)"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][0]["count"] = 0; },
+         R"(map.json: city 1 "B" cargoInstructions 0: "count" must be a whole number of at least 1)"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][3]["count"] = 101; },
+         R"(map.json: city 1 "B" cargoInstructions 3: "count" must be at most 100)"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][0]["isZindo"] = true; },
+         R"(map.json: city 1 "B" cargoInstructions 0: unknown key "isZindo")"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][2]["destination"] = "A"; },
+         R"(map.json: city 1 "B" cargoInstructions 2: unknown key "destination")"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][1]["weightedRewards"] = Json::array(); },
+         R"(map.json: city 1 "B" cargoInstructions 1: "weightedRewards" must hold at least one reward)"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][1]["weightedRewards"][1]["weight"] = 0; },
+         R"(map.json: city 1 "B" cargoInstructions 1: "weightedRewards" must have a weight above 0)"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][1]["weightedRewards"][0]["weight"] = -1; },
+         R"(map.json: city 1 "B" cargoInstructions 1 reward 0: "weight" must be a number in [0, 1e+06])"},
+        {[](Json& m, Json&) { m["cities"][1]["cargoInstructions"][1]["weightedRewards"][0]["rewardType"] = "Gems"; },
+         R"(map.json: city 1 "B" cargoInstructions 1 reward 0: "rewardType" must be one of Coins, Zindo, Scrap, )"
+         R"(CityKeys)"},
         {[](Json& m, Json&) { m["roads"][0]["end"] = "Z"; }, R"(map.json: road 0 "A" - "Z": "end" names no city)"},
         {[](Json& m, Json&) { m["roads"][0]["end"] = "A"; },
          R"(map.json: road 0 "A" - "A": a road must join two different cities)"},

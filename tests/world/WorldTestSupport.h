@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "world/Cargo.h"
+#include "world/CargoCatalog.h"
 #include "world/CityData.h"
 #include "world/CityEdge.h"
 #include "world/CityGraph.h"
 #include "world/CityGraphServices.h"
 #include "world/CityUpgradeData.h"
+#include "world/JobServices.h"
 #include "world/MapData.h"
 
 namespace KivvyTest {
@@ -125,29 +128,29 @@ public:
 
     struct Call {
         bool spend = false;
-        Kivvy::CityPrice price;
+        Kivvy::Currency price;
         Kivvy::CityWalletReason reason = Kivvy::CityWalletReason::CityUnlock;
         std::string contextId;
     };
 
-    bool Spend(const Kivvy::CityPrice& price, Kivvy::CityWalletReason sink, const std::string& contextId) override {
+    bool Spend(const Kivvy::Currency& price, Kivvy::CityWalletReason sink, const std::string& contextId) override {
         calls.push_back(Call{true, price, sink, contextId});
         if (journal != nullptr) {
-            journal->Add("spend " + std::to_string(price.amount));
+            journal->Add("spend " + std::to_string(price.Amount));
         }
-        std::int64_t& balance = balances[static_cast<int>(price.type)];
-        if (price.amount < 0 || balance < price.amount) {
+        std::int64_t& balance = balances[static_cast<int>(price.Type)];
+        if (price.Amount < 0 || balance < price.Amount) {
             return false;
         }
-        balance -= price.amount;
+        balance -= price.Amount;
         return true;
     }
-    void Add(const Kivvy::CityPrice& amount, Kivvy::CityWalletReason source, const std::string& contextId) override {
+    void Add(const Kivvy::Currency& amount, Kivvy::CityWalletReason source, const std::string& contextId) override {
         calls.push_back(Call{false, amount, source, contextId});
         if (journal != nullptr) {
-            journal->Add("add " + std::to_string(amount.amount));
+            journal->Add("add " + std::to_string(amount.Amount));
         }
-        balances[static_cast<int>(amount.type)] += amount.amount;
+        balances[static_cast<int>(amount.Type)] += amount.Amount;
     }
     std::int64_t& Balance(Kivvy::CurrencyType type) { return balances[static_cast<int>(type)]; }
 
@@ -182,8 +185,8 @@ public:
         shown.push_back(open.back());
     }
     void CloseAllDialogs() override { open.clear(); }
-    std::string PriceText(const Kivvy::CityPrice& price) override {
-        return "[" + std::to_string(static_cast<int>(price.type)) + "] " + std::to_string(price.amount);
+    std::string PriceText(const Kivvy::Currency& price) override {
+        return "[" + std::to_string(static_cast<int>(price.Type)) + "] " + std::to_string(price.Amount);
     }
 
     // Presses the confirm button of the top question: its action, then its window closes. False when the top
@@ -224,6 +227,53 @@ public:
 
 private:
     Journal* journal;
+};
+
+// Two entries per catalogue, named after the kind: "crate 0", "crate 1", "animal 0"...
+inline Kivvy::CargoCatalogs TestCatalogs() {
+    Kivvy::CargoCatalogs catalogs;
+    auto fill = [](Kivvy::CargoCatalog& catalog, const std::string& kind) {
+        for (int i = 0; i < 2; ++i) {
+            Kivvy::NamedSprite entry;
+            entry.name = kind + " " + std::to_string(i);
+            entry.uid = kind + std::to_string(i);
+            entry.sprite = "cargo/" + kind + std::to_string(i);
+            entry.iconSprite = i == 0 ? "cargo/" + kind + std::to_string(i) + "_icon" : "";
+            catalog.entries.push_back(entry);
+        }
+    };
+    fill(catalogs.crateCatalog, "crate");
+    fill(catalogs.animalCatalog, "animal");
+    fill(catalogs.liquidCatalog, "liquid");
+    fill(catalogs.frozenGoodsCatalog, "frozen");
+    fill(catalogs.superHeavyLoadCatalog, "heavy");
+    return catalogs;
+}
+
+// The trucks as the jobs see them: which kinds some truck carries, and the jobs aboard the trucks standing
+// in each city.
+class FakeJobTrucks final : public Kivvy::IJobTrucks {
+public:
+    bool NoVehiclesWithCargoType(Kivvy::CargoType type) override { return carried.count(type) == 0; }
+    void CollectCargoAboardTrucksIn(const Kivvy::CityData& city, std::vector<const Kivvy::Cargo*>& jobs) override {
+        for (const auto& [standingIn, aboard] : standing) {
+            if (standingIn != &city) {
+                continue;
+            }
+            for (const Kivvy::CargoHandle& job : aboard) {
+                if (job) {
+                    jobs.push_back(job.Get());
+                }
+            }
+        }
+    }
+    void CarryEverything() {
+        carried = {Kivvy::CargoType::Crate, Kivvy::CargoType::Animal, Kivvy::CargoType::FrozenGoods,
+                   Kivvy::CargoType::SuperHeavyLoad, Kivvy::CargoType::Liquid};
+    }
+
+    std::set<Kivvy::CargoType> carried; // membership only
+    std::vector<std::pair<const Kivvy::CityData*, std::vector<Kivvy::CargoHandle>>> standing;
 };
 
 class FakeTrucks final : public Kivvy::ICityTrucks {

@@ -4,31 +4,12 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/scene/Geometry.h"
 
 namespace Engine {
 
-// Single precision throughout: positions, directions and colours are 32-bit floats in the game's rules.
-struct Vector2 {
-    float x = 0;
-    float y = 0;
-
-    constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
-    constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
-    constexpr Vector2 operator-() const { return {-x, -y}; }
-    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
-    constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vector2& operator+=(Vector2 o) { return *this = *this + o; }
-    constexpr Vector2& operator-=(Vector2 o) { return *this = *this - o; }
-    constexpr bool operator==(const Vector2&) const = default;
-
-    constexpr float SqrMagnitude() const { return x * x + y * y; }
-    float Length() const { return std::sqrt(SqrMagnitude()); }
-    static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-    static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
-    // Unclamped: t outside [0, 1] extrapolates.
-    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
-};
-
+// Single precision throughout: positions, directions and colours are 32-bit floats in the game's rules. The
+// plane's vector is the scene's own.
 struct Vector3 {
     float x = 0;
     float y = 0;

@@ -24,6 +24,11 @@ struct Vector2 {
     Vector2& operator+=(Vector2 other) { return *this = *this + other; }
     Vector2& operator-=(Vector2 other) { return *this = *this - other; }
     friend bool operator==(Vector2 a, Vector2 b) = default;
+
+    constexpr float SqrMagnitude() const { return x * x + y * y; }
+    float Length() const { return std::sqrt(SqrMagnitude()); }
+    static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+    static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
 };
 
 inline Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {

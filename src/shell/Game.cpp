@@ -1,0 +1,329 @@
+#include "shell/Game.h"
+
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "shell/ExtensionMethods.h"
+#include "shell/GameTime.h"
+#include "ui/CanvasPixelScaler.h"
+#include "ui/DialogSystem.h"
+#include "ui/InGameNotificationSystem.h"
+#include "ui/TopPanel.h"
+#include "world/CargoContent.h"
+#include "world/JobSystem.h"
+#include "world/WorldContent.h"
+
+namespace Kivvy {
+
+Game::Game(GameContext gameContext, std::string name)
+    : Node(std::move(name)), saveData(GameTime::UtcNow()), xpProgressionLevels(gameContext.xpProgressionLevels),
+      context(std::move(gameContext)) {
+    Rect().Stretch();
+}
+
+Game::~Game() = default;
+
+std::span<const Game::StartUpStep> Game::StartUpOrder() {
+    // Later features insert their steps at their place in this list.
+    static constexpr StartUpStep steps[] = {
+        {"ClearStaticFlags", &Game::ClearStaticFlags},
+        {"InitTopPanel", &Game::InitTopPanel},
+        {"BuildCities", &Game::BuildCities},
+        {"SetNextJobsUtc", &Game::SetNextJobsUtc},
+        {"CreateProgression", &Game::CreateProgression},
+        {"InitializeNotifications", &Game::InitializeNotifications},
+        {"AttachCityUpgradeData", &Game::AttachCityUpgradeData},
+        {"RegisterScreens", &Game::RegisterScreens},
+        {"SubscribeToLevelUps", &Game::SubscribeToLevelUps},
+        {"PrepareTopPanel", &Game::PrepareTopPanel},
+        {"CalculateRoutes", &Game::CalculateRoutes},
+        {"ShowActiveScreen", &Game::ShowActiveScreen},
+        {"WaitForTutorial", &Game::WaitForTutorial},
+        {"EvaluateNotifications", &Game::EvaluateNotifications},
+        {"StartGameTick", &Game::StartGameTick},
+        {"SetInitialized", &Game::SetInitialized},
+        {"SubscribeToCityLock", &Game::SubscribeToCityLock},
+    };
+    return steps;
+}
+
+void Game::Awake() {
+    // The badge tree exists before any start-up step of any scene object.
+    notificationSystem = std::make_unique<InGameNotificationSystem>();
+    if (WorldContent* world = context.world) {
+        cityGraph.cityUpgradeData = world->UpgradeTables();
+        cityGraph.cityUnlockRequiredKeys = world->cityUnlockRequiredKeys;
+    }
+    if (const CargoContent* cargo = context.cargo) {
+        Engine::Random& random = context.random != nullptr ? *context.random : Engine::Random::Global();
+        jobSystem = std::make_unique<JobSystem>(cityGraph.cities, random, cargo->catalogs, cargo->cargoRefreshInterval);
+    }
+    cityGraph.SetServices(CityGraph::Services{this, this, jobSystem.get(), nullptr});
+    if (CanvasPixelScaler* scaler = canvasPixelScaler.Get()) {
+        canvasLink = scaler->onCanvasChanged.Add([this](CanvasPixelScaler& changed) { OnCanvasChanged(changed); });
+    }
+}
+
+void Game::Start() {
+    for (const StartUpStep& step : StartUpOrder()) {
+        onStartUpStep.Raise(step.name);
+        (this->*step.run)();
+    }
+}
+
+void Game::Update() {
+    if (context.backKey != nullptr && context.backKey->PressedThisFrame()) {
+        OnBackKey();
+    }
+}
+
+void Game::OnDestroy() {
+    Initialized = false;
+    if (TopPanel* panel = topPanel.Get()) {
+        panel->UnsubscribeFromEvents();
+    }
+    cityGraph.UnsubscribeFromCityLock();
+    levelUpTaskLink.Disconnect();
+    canvasLink.Disconnect();
+}
+
+bool Game::HasMap() const {
+    return context.world != nullptr;
+}
+
+// Start-up steps.
+
+void Game::ClearStaticFlags() {
+    AccountDeletionInProgress = false;
+    localProgressDeleted = false;
+}
+
+void Game::InitTopPanel() {
+    if (TopPanel* panel = topPanel.Get()) {
+        panel->Init(*this);
+    }
+}
+
+void Game::BuildCities() {
+    if (!HasMap()) {
+        ExtensionMethods::ThisObjectLogError(*this, "Failed to find map - cannot load cities");
+        return;
+    }
+    cityGraph.Build(context.world->map);
+}
+
+void Game::SetNextJobsUtc() {
+    // Every city gets new jobs at the first tick.
+    cityGraph.SetNextJobsUtc(GameTime::UtcNow());
+}
+
+void Game::CreateProgression() {
+    // These exist before the load, which fills them in place.
+    saveData.xp = std::make_unique<ProgressionPoints>(std::span<const ProgressionLevelPointsPair>(xpProgressionLevels));
+    saveData.taskSystem = std::make_unique<TaskSystem>();
+    saveData.kivvyPassData.kivvyPassTaskSystem = std::make_unique<KivvyPassTaskSystem>();
+}
+
+void Game::InitializeNotifications() {
+    const std::set<NotifiableNodeType> persistent(saveData.activePersistentNotifications.begin(),
+                                                  saveData.activePersistentNotifications.end());
+    InGameNotificationSystem::Initialize(persistent);
+}
+
+void Game::AttachCityUpgradeData() {
+    cityGraph.AttachUpgradeData();
+}
+
+void Game::RegisterScreens() {
+    activeScreen.Reset();
+    FindScreens(*this);
+    if (Engine::Node* popupParent = popups.Get()) {
+        FindScreens(*popupParent);
+    }
+}
+
+void Game::SubscribeToLevelUps() {
+    // The task systems count every level gained.
+    if (ProgressionPoints* xp = XP()) {
+        levelUpTaskLink = xp->onLevelUp.Add([](int) { ProgressionPoints::onLevelUpTask.Raise(); });
+    }
+}
+
+void Game::PrepareTopPanel() {
+    TopPanel* panel = topPanel.Get();
+    ProgressionPoints* xp = XP();
+    if (panel == nullptr || xp == nullptr) {
+        return;
+    }
+    panel->SubscribeToEvents();
+    panel->SetLevelLabel(xp->CurrentLevel());
+    panel->SetProgression(xp->ProgressToNextLevel());
+    panel->SetUsername(saveData.username);
+}
+
+void Game::CalculateRoutes() {
+    if (HasMap()) {
+        cityGraph.CalculateRoutesAndUnlockCities();
+    }
+}
+
+void Game::ShowActiveScreen() {
+    Screen* screen = activeScreen.Get();
+    if (screen == nullptr) {
+        return;
+    }
+    screen->Show();
+    if (TopPanel* panel = topPanel.Get()) {
+        panel->Load(*screen);
+    }
+}
+
+void Game::WaitForTutorial() {
+    if (!saveData.tutorialFinished) {
+        StartRoutine(WaitForFinishingTutorial({}));
+    }
+}
+
+void Game::EvaluateNotifications() {
+    InGameNotificationSystem::EvaluateNotifications({});
+}
+
+void Game::StartGameTick() {
+    // Its first pass runs now, inside this step.
+    StartRoutine(GameTick());
+}
+
+void Game::SetInitialized() {
+    Initialized = true;
+}
+
+void Game::SubscribeToCityLock() {
+    cityGraph.SubscribeToCityLock();
+}
+
+// The world tick.
+
+Engine::Routine Game::GameTick() {
+    const Engine::WaitForSeconds oneSecond(1); // scaled game time
+    for (;;) {
+        TickWorld(GameTime::UtcNow());
+        co_await oneSecond;
+    }
+}
+
+void Game::TickWorld(Engine::DateTime utcNow) {
+    const std::vector<CityData*>& cities = cityGraph.cities;
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        CityData* city = cities[i];
+        if (city->nextJobsUtc < utcNow) {
+            SpawnNewJobs(*city, utcNow);
+        }
+    }
+    if (Screen* screen = activeScreen.Get()) {
+        screen->Tick(utcNow);
+    }
+    // The screen's tick may have shown another one.
+    if (Screen* screen = activeScreen.Get(); screen != nullptr && screen->TopPanel() != TopPanelFlags::NONE) {
+        if (TopPanel* panel = topPanel.Get()) {
+            panel->Tick();
+        }
+    }
+}
+
+// Queries and dialogs.
+
+bool Game::TutorialRunning() const {
+    return !saveData.tutorialFinished;
+}
+
+Engine::Routine Game::WaitForFinishingTutorial(std::function<void()> action) {
+    co_await Engine::WaitUntil([this] { return saveData.tutorialFinished; });
+    SaveGame();
+    if (action) {
+        action();
+    }
+}
+
+void Game::ShowQuitDialog() {
+    const Engine::Weak<Game> self(this);
+    ButtonData yes{false,
+                   "YES",
+                   ButtonColor::Yellow,
+                   [self] {
+                       Game* game = self.Get();
+                       if (game == nullptr) {
+                           return;
+                       }
+                       game->SaveGame();
+                       if (game->context.quitApplication) {
+                           game->context.quitApplication();
+                       }
+                   },
+                   {0, 0},
+                   DialogButtonType::Confirm,
+                   DialogButtonPostAction::None};
+    DialogSystem::TextDialog("Quit game", "Are you sure want to quit the game?",
+                             {DialogSystem::NO_BUTTON, std::move(yes)});
+}
+
+void Game::OnCanvasChanged(CanvasPixelScaler& scaler) {
+    if (TopPanel* panel = topPanel.Get()) {
+        panel->OnCanvasChanged(scaler);
+    }
+    for (const auto& entry : screens) {
+        if (Screen* screen = entry.second.Get()) {
+            screen->OnCanvasChanged(scaler);
+        }
+    }
+}
+
+void Game::OnBackKey() {
+    // Until the forced tutorial is finished the back key belongs to it.
+    if (!saveData.tutorialFinished) {
+        return;
+    }
+    if (DialogSystem::IsDialogVisible()) {
+        if (!DialogSystem::TopDialogIgnoresBack()) {
+            DialogSystem::RemoveFromTop();
+        }
+        return;
+    }
+    if (screenStack.size() < 2) {
+        ShowQuitDialog();
+        return;
+    }
+    if (Screen* screen = activeScreen.Get()) {
+        screen->OnBackButtonClick();
+    } else {
+        NavigateBack(false);
+    }
+}
+
+void Game::OnApplicationPause(bool paused) {
+    if (!paused || !saveData.tutorialFinished) {
+        return;
+    }
+    onApplicationPauseScreens.clear();
+    while (screenStack.size() >= 2) {
+        const std::size_t before = screenStack.size();
+        onApplicationPauseScreens.push_back(screenStack.back());
+        NavigateBack(true);
+        // A screen that stays on the stack (or no active screen to go back from) would keep this loop going.
+        if (screenStack.size() >= before) {
+            ExtensionMethods::ThisObjectLogWarning(*this, "The screen stack did not shrink while pausing");
+            break;
+        }
+    }
+    SaveGame();
+    // From the lowest to the highest former position, so the stack is rebuilt in its order.
+    for (auto it = onApplicationPauseScreens.rbegin(); it != onApplicationPauseScreens.rend(); ++it) {
+        if (Screen* screen = it->Get()) {
+            ShowScreen(*screen);
+            screen->Load();
+        }
+    }
+    onApplicationPauseScreens.clear();
+}
+
+} // namespace Kivvy

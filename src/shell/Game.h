@@ -1,0 +1,246 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Weak.h"
+#include "shell/GameContext.h"
+#include "shell/SaveData.h"
+#include "ui/ICanvasChangeListener.h"
+#include "ui/Screen.h"
+#include "world/CityGraph.h"
+#include "world/CityGraphServices.h"
+
+namespace Kivvy {
+
+class CanvasPixelScaler;
+class InGameNotificationSystem;
+class JobSystem;
+class TopPanel;
+class Truck;
+
+// The controller of the game scene. It owns the save record (and through it the wallet and the experience
+// counter), the road graph over the authored cities, the screen registry and stack; it runs the scene start-up
+// in its fixed order, the one-second world tick, the back key, the quit dialog, pausing and resuming. Every
+// screen and game system is given it when it is initialised.
+//
+// The methods are grouped by family; each family lives in the subsystem that owns its behaviour:
+// shell/Game.cpp (core, start-up, tick, back key, quit, pause, queries), shell/GameSave.cpp (the device save),
+// ui/GameScreens.cpp (screens), world/GameCities.cpp (cities and roads), world/GameJobs.cpp (jobs).
+class Game final : public Engine::Node, public ICanvasChangeListener, public ICityWallet, public ICityDialogs {
+public:
+    static constexpr float TIME_SPEEDUP = 200.0f; // trips run this many times faster than the nominal speeds
+    static constexpr std::string_view SAVE_DATA_KEY = "saveData";
+    static constexpr std::string_view LAST_SAVED_TIME = "lastSavedTime";
+    static constexpr std::string_view LAST_CLOUD_SYNC_TIME = "lastCloudSyncTime";
+    static constexpr std::string_view HIGHEST_SEEN_TIME = "highestSeenUtc";
+    static constexpr std::string_view VIP_PRODUCT_ID = "vip_pack";
+    static constexpr std::string_view LAST_UPLOAD_SENT_TIME = "lastUploadSentTime";
+    static constexpr std::string_view SAVE_CHOICE_KEY = "saveChoicePending";
+    static constexpr std::string_view KEEP_CLOUD_KEY = "keepCloudPending";
+    static constexpr std::int32_t LINK_REWARD_ZINDO = 200;
+    static constexpr float CLOUD_REREAD_TIMEOUT_SECONDS = 30.0f;
+
+    // Process-wide state: it survives a scene reload.
+    static inline const Engine::TimeSpan ClockTolerance = Engine::TimeSpan::FromMinutes(5);
+    static inline const Engine::TimeSpan SameSaveTolerance = Engine::TimeSpan::FromSeconds(1);
+    // Set at the very end of the scene start-up and cleared when the controller is destroyed; other code tests
+    // it before acting on the scene.
+    static inline bool Initialized = false;
+    static inline bool SaveConflictPending = false;       // a device/cloud save choice is open
+    static inline bool AccountDeletionInProgress = false; // cleared at scene start
+    static inline bool localProgressDeleted = false;      // once set, SaveGame does nothing; cleared at scene start
+    static inline Engine::Event<> onExtraRewardEarned;
+    static inline Engine::Event<int> onCargoDeliveryCoinsEarned;
+    static inline Engine::Event<> onTrailerPurchased;
+    static inline Engine::Event<> onLuckyWheelSpin;
+
+    // One step of the scene start-up. The steps run in the order of StartUpOrder.
+    struct StartUpStep {
+        std::string_view name;
+        void (Game::*run)();
+    };
+    static std::span<const StartUpStep> StartUpOrder();
+
+    explicit Game(GameContext context, std::string name = "Game");
+    ~Game() override;
+
+    // Properties.
+    ProgressionPoints* XP() const { return saveData.xp.get(); }
+    CurrencyWallet& PlayerWallet() { return saveData.playerWallet; }
+    const CurrencyWallet& PlayerWallet() const { return saveData.playerWallet; }
+    ProgressionPoints* KivvyPassXP() const { return saveData.kivvyPassData.kivvyPassXp.get(); }
+    ExtraRewardsData& ExtraRewards() { return saveData.extraRewards; }
+    const std::vector<CityData*>& Cities() const { return cityGraph.cities; }
+    const GameContext& Context() const { return context; }
+
+    // Queries.
+    int UnlockedCities() const { return cityGraph.UnlockedCities(); }
+    // True while the forced tutorial is not finished.
+    bool TutorialRunning() const;
+    // The entry `direction` steps away from `current` in `order`, wrapping around; a current entry that is not in
+    // the order counts as standing at -1. None for an empty order.
+    template <class T> static T* NextInCycle(std::span<T* const> order, const T* current, int direction);
+
+    // Waits, frame by frame, until the forced tutorial is finished, then saves and runs the action.
+    Engine::Routine WaitForFinishingTutorial(std::function<void()> action);
+    // "Quit game": NO, or YES, which saves and quits the application.
+    void ShowQuitDialog();
+    // The scaler goes to the top bar and then to every registered screen, in registry order.
+    void OnCanvasChanged(CanvasPixelScaler& scaler) override;
+    // What the device back key does; the controller calls it on the frame the key is pressed.
+    void OnBackKey();
+    // The application was paused (minimised, about to close) or resumed.
+    void OnApplicationPause(bool paused);
+    // One pass of the world tick at the given moment.
+    void TickWorld(Engine::DateTime utcNow);
+
+    // Local save.
+    // The save entry point of every save trigger.
+    void SaveGame();
+    // Writes the record to the device; false (with the zero time) before the forced tutorial is finished or when
+    // the store could not be written.
+    bool TrySaveLocally(Engine::DateTime& utcNow);
+
+    // Screens.
+    template <class T> T* GetScreen() const;
+    template <class T> T* ShowScreen();
+    Screen* ShowScreen(Screen& screen);
+    void NavigateBack(bool storeState);
+    void ResetScreenStack();
+    void FindScreens(Engine::Node& node);
+    // Makes the screen the top of the stack, removing an earlier entry of it (a screen's Show).
+    void MoveToTopOfStack(Screen& screen);
+
+    // Cities and roads.
+    bool UnlockCity(CityData& city, UnlockCityOptions options);
+    void LockCity(CityData& city);
+    void OnCityLock();
+    Currency GetUnlockCityCost(int cityCount = -1) const;
+    const CityUpgradeData* GetCityUpgradeDataByCityType(CityType type) const;
+
+    // Jobs.
+    // The city's job list is refreshed at the given moment.
+    void SpawnNewJobs(CityData& city, Engine::DateTime utcNow);
+    // The jobs of the world; none without authored job content.
+    JobSystem* Jobs() const { return jobSystem.get(); }
+
+    // The city operations' wallet and dialogs.
+    bool Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) override;
+    void Add(const Currency& amount, CityWalletReason source, const std::string& contextId) override;
+    void ShowNotice(const std::string& header, const std::string& text, NoticeButton button) override;
+    void AskConfirmation(const std::string& header, const std::string& text, const std::string& confirmLabel,
+                         ConfirmButtonColor color, std::function<void()> onConfirm) override;
+    void CloseAllDialogs() override;
+    std::string PriceText(const Currency& price) override;
+
+    // Raised with each step's name just before the step runs; tests follow the start-up with it.
+    Engine::Event<std::string_view> onStartUpStep;
+
+    // Scene parts, set when the scene is built.
+    Engine::Weak<CanvasPixelScaler> canvasPixelScaler;
+    Engine::Weak<TopPanel> topPanel;
+    Engine::Weak<Engine::Node> popupTint; // dims what lies below the top popup
+    Engine::Weak<Engine::Node> popups;    // the parent of the popup screens
+
+    Engine::Weak<Screen> activeScreen; // the screen on top
+    CityGraph cityGraph;               // the cities in map-dot order and their roads
+    std::vector<Truck*> allTrucks;     // every truck object of the scene, owned or not
+    std::vector<Truck*> ownedTrucks;   // the player's trucks, in order of acquisition
+    SaveData saveData;
+    std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
+
+    // The screen registry by exact type, in registration order, and the shown screens, top last.
+    std::vector<std::pair<std::type_index, Engine::Weak<Screen>>> screens;
+    std::vector<Engine::Weak<Screen>> screenStack;
+    std::vector<Engine::Weak<Screen>> onApplicationPauseScreens; // scratch list of the pause handling
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine GameTick();
+
+    // Start-up steps, in their order.
+    void ClearStaticFlags();
+    void InitTopPanel();
+    void BuildCities();
+    void SetNextJobsUtc();
+    void CreateProgression();
+    void InitializeNotifications();
+    void AttachCityUpgradeData();
+    void RegisterScreens();
+    void SubscribeToLevelUps();
+    void PrepareTopPanel();
+    void CalculateRoutes();
+    void ShowActiveScreen();
+    void WaitForTutorial();
+    void EvaluateNotifications();
+    void StartGameTick();
+    void SetInitialized();
+    void SubscribeToCityLock();
+
+    bool HasMap() const;
+
+    GameContext context;
+    std::unique_ptr<JobSystem> jobSystem; // after the graph, whose city list it walks, so it goes first
+    std::unique_ptr<InGameNotificationSystem> notificationSystem; // the badge tree of this scene
+    Engine::ScopedConnection levelUpTaskLink;                     // the experience counter's level-ups
+    Engine::ScopedConnection canvasLink;                          // the scaler's changes
+};
+
+template <class T> T* Game::NextInCycle(std::span<T* const> order, const T* current, int direction) {
+    const int count = static_cast<int>(order.size());
+    if (count == 0) {
+        return nullptr;
+    }
+    if (current == nullptr) {
+        return order.front();
+    }
+    int index = -1;
+    for (int i = 0; i < count; ++i) {
+        if (order[static_cast<std::size_t>(i)] == current) {
+            index = i;
+            break;
+        }
+    }
+    int next = (index + direction) % count;
+    if (next < 0) {
+        next += count;
+    }
+    return order[static_cast<std::size_t>(next)];
+}
+
+template <class T> T* Game::GetScreen() const {
+    for (const auto& [type, screen] : screens) {
+        if (type == std::type_index(typeid(T))) {
+            return dynamic_cast<T*>(screen.Get());
+        }
+    }
+    return nullptr;
+}
+
+template <class T> T* Game::ShowScreen() {
+    T* screen = GetScreen<T>();
+    if (screen == nullptr) {
+        return nullptr;
+    }
+    ShowScreen(static_cast<Screen&>(*screen));
+    return screen;
+}
+
+} // namespace Kivvy

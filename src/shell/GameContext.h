@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "shell/ProgressionLevelPointsPair.h"
+
+namespace Engine {
+class PreferenceStore;
+class Random;
+} // namespace Engine
+
+namespace Kivvy {
+
+class CargoContent;
+class WorldContent;
+
+// The device's back key (Escape on desktop), polled once per frame.
+class IBackKey {
+public:
+    virtual ~IBackKey() = default;
+    virtual bool PressedThisFrame() const = 0;
+};
+
+// What the game controller is given by the app, or by a test: its collaborators, borrowed for the controller's
+// life, and the authored tables it starts from. The clock is GameTime's.
+struct GameContext {
+    explicit GameContext(Engine::PreferenceStore& preferences) : preferences(preferences) {}
+
+    Engine::PreferenceStore& preferences;
+    WorldContent* world = nullptr;       // the authored world; none: a run without a map and without cities
+    const CargoContent* cargo = nullptr; // the authored job content; none: no jobs are made
+    Engine::Random* random = nullptr;    // the jobs' draws; none: the engine's global generator
+    const IBackKey* backKey = nullptr;
+    std::function<void()> quitApplication;
+    std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
+};
+
+} // namespace Kivvy

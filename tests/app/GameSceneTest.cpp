@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+#include <string>
+
+#include "app/GameScene.h"
+#include "app/KivvyApp.h"
+#include "engine/app/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "shell/Game.h"
+#include "ui/ButtonSettings.h"
+#include "ui/DialogSystem.h"
+#include "ui/DialogWindow.h"
+
+namespace {
+
+// Points the data folder at a fresh temporary one for the test's life.
+class DataFolderScope {
+public:
+    DataFolderScope()
+        : folder(std::filesystem::temp_directory_path() / ("kivvy_app_test_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder);
+        if (const char* value = std::getenv("KIVVY_DATA_DIR")) {
+            previous = value;
+        }
+        ::setenv("KIVVY_DATA_DIR", folder.c_str(), 1);
+    }
+    ~DataFolderScope() {
+        if (previous) {
+            ::setenv("KIVVY_DATA_DIR", previous->c_str(), 1);
+        } else {
+            ::unsetenv("KIVVY_DATA_DIR");
+        }
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+
+private:
+    std::filesystem::path folder;
+    std::optional<std::string> previous;
+};
+
+SDL_Event EscapeDown() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    return event;
+}
+
+TEST(GameSceneTest, TheAppBootsIntoTheGameSceneAndEscapeAsksBeforeQuitting) {
+    DataFolderScope data;
+    Engine::ManualWallClock wall;
+    Kivvy::KivvyApp host;
+    Engine::AppOptions options;
+    options.headless = true;
+    options.width = 640;
+    options.height = 360;
+    Engine::Application application(options, host, wall);
+    ASSERT_TRUE(application.Initialize());
+    application.StepFrame(1.0 / 60.0);
+
+    Kivvy::Game* game = host.ActiveGame();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(Kivvy::Game::Initialized);
+    EXPECT_FALSE(game->Cities().empty()) << "the authored map";
+    EXPECT_NE(host.Scenes()->ActiveScene()->Find("Canvas/Backdrop/Panel/Title"), nullptr);
+
+    // During the forced tutorial the back key does nothing.
+    host.HandleEvent(application, EscapeDown());
+    application.StepFrame(1.0 / 60.0);
+    EXPECT_FALSE(Kivvy::DialogSystem::IsDialogVisible());
+
+    game->saveData.tutorialFinished = true;
+    host.HandleEvent(application, EscapeDown());
+    application.StepFrame(1.0 / 60.0);
+    Kivvy::DialogWindow* quit = Kivvy::DialogSystem::TopDialog();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->Header(), "Quit game");
+    application.StepFrame(1.0 / 60.0);
+    EXPECT_TRUE(Kivvy::DialogSystem::IsDialogVisible()) << "the key counts only on the frame it went down";
+
+    quit->ButtonAt(1)->Click();
+    EXPECT_TRUE(application.QuitRequested());
+}
+
+} // namespace
