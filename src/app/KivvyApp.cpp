@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "shell/Game.h"
+#include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
 #include "world/WorldContent.h"
 
@@ -38,12 +39,18 @@ void KivvyApp::Start(Engine::Application& application) {
     if (auto loaded = CargoContent::LoadFromAssets()) {
         cargo = std::make_unique<CargoContent>(std::move(*loaded));
     }
+    if (world != nullptr) {
+        if (auto loaded = TruckCatalog::LoadFromAssets(*world)) {
+            trucks = std::move(*loaded);
+        }
+    }
 
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
     scenes->Register(GameScene::NAME, [this, &application](Engine::Scene& scene) {
         GameContext context(*preferences);
         context.world = world.get();
         context.cargo = cargo.get();
+        context.trucks = trucks.get();
         context.backKey = this;
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));

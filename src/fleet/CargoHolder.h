@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/scene/Weak.h"
+#include "world/CargoHandle.h"
 #include "world/CargoType.h"
 
 namespace Engine {
@@ -13,8 +14,6 @@ class Node;
 
 namespace Kivvy {
 
-class Cargo;
-
 // One cargo slot of a vehicle: it accepts one kind and holds at most one job. The job system owns the job, so
 // the slot holds it weakly; a destroyed job leaves the slot empty.
 struct CargoHolder {
@@ -22,7 +21,7 @@ struct CargoHolder {
 
     CargoType cargoType = CargoType::Crate;
     Engine::Weak<Engine::Node> cargoHolder; // the on-screen anchor of the job's object; may be none
-    Engine::Weak<Cargo> cargo;
+    CargoHandle cargo;
 };
 
 // The slots a vehicle's cargo operations walk, in order: its own, then those of the vehicle it tows.

@@ -1,17 +1,18 @@
 #include "fleet/IFleetDialogs.h"
 
-#include "engine/core/Log.h"
+#include "ui/DialogSystem.h"
 
 namespace Kivvy {
 namespace {
 
-class LoggedDialogs final : public IFleetDialogs {
+// The scene's dialog system; without one it logs what it would have shown.
+class DialogSystemDialogs final : public IFleetDialogs {
 public:
     void TextDialog(const std::string& header, const std::string& text) override {
-        Engine::Log::Info("[IFleetDialogs] " + header + ": " + text);
+        DialogSystem::TextDialog(header, text);
     }
     void CenteredTextDialog(const std::string& header, const std::string& text) override {
-        Engine::Log::Info("[IFleetDialogs] " + header + ": " + text);
+        DialogSystem::CenteredTextDialog(header, nullptr, text, {DialogSystem::OK_BUTTON});
     }
 };
 
@@ -20,8 +21,8 @@ IFleetDialogs* registered = nullptr;
 } // namespace
 
 IFleetDialogs& IFleetDialogs::Current() {
-    static LoggedDialogs logged;
-    return registered != nullptr ? *registered : logged;
+    static DialogSystemDialogs dialogSystem;
+    return registered != nullptr ? *registered : dialogSystem;
 }
 
 void IFleetDialogs::Register(IFleetDialogs* dialogs) {

@@ -4,8 +4,8 @@
 
 namespace Kivvy {
 
-// The dialogs that trucks, their upgrades and the part rewards show. The scene's dialog system provides them and
-// registers itself; while none is registered the fleet only logs what it would have shown.
+// The dialogs that trucks, their upgrades and the part rewards show. By default they open in the scene's dialog
+// system; tests register their own.
 class IFleetDialogs {
 public:
     virtual ~IFleetDialogs() = default;
@@ -15,7 +15,7 @@ public:
     // A centred text dialog with one OK button.
     virtual void CenteredTextDialog(const std::string& header, const std::string& text) = 0;
 
-    // The registered dialogs, or the logging stand-in.
+    // The registered dialogs, or the dialog system.
     static IFleetDialogs& Current();
     static void Register(IFleetDialogs* dialogs);
     // Unregisters only when the given one is the registered one.

@@ -9,6 +9,7 @@
 #include "fleet/IFleetDialogs.h"
 #include "fleet/ITruckOwner.h"
 #include "fleet/TruckData.h"
+#include "shell/Game.h"
 #include "shell/ExtensionMethods.h"
 #include "world/CityData.h"
 
@@ -215,6 +216,10 @@ CityData* Truck::RandomUnlockedCity(ITruckOwner& owner) {
         return nullptr;
     }
     return unlocked[static_cast<std::size_t>(owner.Random().Range(0, static_cast<int>(unlocked.size())))];
+}
+
+bool Truck::GrantReward(Game& game, Analytics::Source, std::string_view) {
+    return GrantOwnership(game);
 }
 
 bool Truck::GrantOwnership(ITruckOwner& owner) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -14,6 +15,7 @@
 #include "fleet/VehicleEngine.h"
 #include "fleet/VehiclePart.h"
 #include "fleet/VehicleTank.h"
+#include "shell/IRewardable.h"
 
 namespace Engine {
 class Node;
@@ -36,7 +38,7 @@ struct VehiclePartEffect {
 // A truck: a vehicle with driving stats, engine, tank, parts and trailers. Every truck of the catalogue exists
 // from the start, owned or not; what the player has done with it lives in its record, which the truck is bound
 // to by Load and from which it derives everything else. The stats are not stored: ModifyStats recomputes them.
-class Truck : public Vehicle {
+class Truck : public Vehicle, public IRewardable {
 public:
     static constexpr float DEFAULT_REFUEL_TIME_MODIFIER = 1.0f;
     static constexpr float VIP_REFUEL_TIME_MODIFIER = 0.5f;
@@ -70,6 +72,8 @@ public:
     void SetPartOwnership();
 
     // Ownership.
+    // A purchase, an offer or a pass reward: GrantOwnership with the controller. Source and id are not used here.
+    bool GrantReward(Game& game, Analytics::Source source, std::string_view sourceId) override;
     // Makes the truck owned in its initial city, or in a random unlocked one when that is missing or locked; it
     // comes with its equipped trailer. False, and nothing changed, when it was owned already or is not loaded.
     bool GrantOwnership(ITruckOwner& owner);

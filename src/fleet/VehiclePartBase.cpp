@@ -4,8 +4,13 @@
 #include "fleet/IFleetDialogs.h"
 #include "fleet/Truck.h"
 #include "fleet/VehiclePart.h"
+#include "shell/Game.h"
 
 namespace Kivvy {
+
+bool VehiclePartBase::GrantReward(Game& game, Analytics::Source, std::string_view) {
+    return Grant(game.allPartsPool, game.Random());
+}
 
 std::vector<VehiclePart*> VehiclePartBase::AllCandidates(std::span<VehiclePart* const> partsPool) const {
     std::vector<VehiclePart*> candidates;

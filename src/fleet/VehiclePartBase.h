@@ -2,7 +2,10 @@
 
 #include <span>
 #include <utility>
+#include <string_view>
 #include <vector>
+
+#include "shell/IRewardable.h"
 
 namespace Engine {
 class Random;
@@ -15,13 +18,16 @@ class VehiclePart;
 
 // A reward of part duplicates drawn at random among candidate parts: those of one truck, or the whole parts pool
 // of the owned trucks when no truck is set (as every reward of the game does).
-class VehiclePartBase {
+class VehiclePartBase : public IRewardable {
 public:
     using Distribution = std::vector<std::pair<VehiclePart*, int>>; // part -> duplicates, in first-draw order
 
     explicit VehiclePartBase(int duplicateAmount, Truck* truck = nullptr)
         : duplicateAmount(duplicateAmount), truck(truck) {}
-    virtual ~VehiclePartBase() = default;
+    ~VehiclePartBase() override = default;
+
+    // Grant over the controller's parts pool with its generator. Source and id are not used.
+    bool GrantReward(Game& game, Analytics::Source source, std::string_view sourceId) override;
 
     // Draws and adds the duplicates. False, after the "Parts unclaimed" dialog, when there is no candidate.
     virtual bool Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random) = 0;

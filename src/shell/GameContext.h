@@ -13,6 +13,7 @@ class Random;
 namespace Kivvy {
 
 class CargoContent;
+class TruckCatalog;
 class WorldContent;
 
 // The device's back key (Escape on desktop), polled once per frame.
@@ -30,6 +31,7 @@ struct GameContext {
     Engine::PreferenceStore& preferences;
     WorldContent* world = nullptr;       // the authored world; none: a run without a map and without cities
     const CargoContent* cargo = nullptr; // the authored job content; none: no jobs are made
+    const TruckCatalog* trucks = nullptr; // the authored trucks; none: a run without trucks
     Engine::Random* random = nullptr;    // the jobs' draws; none: the engine's global generator
     const IBackKey* backKey = nullptr;
     std::function<void()> quitApplication;

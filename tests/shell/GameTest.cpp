@@ -42,8 +42,9 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
     }});
     harness.Start();
     const std::vector<std::string> expected = {
-        "ClearStaticFlags",      "InitTopPanel",          "BuildCities",
-        "SetNextJobsUtc",        "CreateProgression",     "InitializeNotifications",
+        "ClearStaticFlags",      "PrepareTrucks",         "InitTopPanel",
+        "BuildCities",           "SetNextJobsUtc",        "CreateProgression",
+        "LoadTrucks",            "InitializeNotifications",
         "AttachCityUpgradeData", "RegisterScreens",       "SubscribeToLevelUps",
         "PrepareTopPanel",       "CalculateRoutes",       "ShowActiveScreen",
         "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
