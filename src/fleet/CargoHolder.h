@@ -60,9 +60,7 @@ public:
 
     std::size_t size() const { return own.size() + towed.size(); }
     bool empty() const { return size() == 0; }
-    Holder& operator[](std::size_t index) const {
-        return index < own.size() ? own[index] : towed[index - own.size()];
-    }
+    Holder& operator[](std::size_t index) const { return index < own.size() ? own[index] : towed[index - own.size()]; }
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, size()); }
 

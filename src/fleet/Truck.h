@@ -122,8 +122,7 @@ public:
     float baseRange = 0.0f;      // range units
     VehicleSoundOnTheRoad vehicleSoundOnTheRoad = VehicleSoundOnTheRoad::Diesel;
     FuelingType fuelingType = FuelingType::Oil;
-    std::array<Engine::Color, 3> defaultColors{Engine::Color::White(), Engine::Color::White(),
-                                               Engine::Color::White()};
+    std::array<Engine::Color, 3> defaultColors{Engine::Color::White(), Engine::Color::White(), Engine::Color::White()};
 
     // Run time.
     TruckData* truckData = nullptr;            // the bound record, owned by the save record

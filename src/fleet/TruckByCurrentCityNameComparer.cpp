@@ -31,8 +31,8 @@ int Sign(int value) {
 int TruckByCurrentCityNameComparer::CompareNames(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const int difference = PrimaryWeight(static_cast<unsigned char>(a[i])) -
-                               PrimaryWeight(static_cast<unsigned char>(b[i]));
+        const int difference =
+            PrimaryWeight(static_cast<unsigned char>(a[i])) - PrimaryWeight(static_cast<unsigned char>(b[i]));
         if (difference != 0) {
             return Sign(difference);
         }

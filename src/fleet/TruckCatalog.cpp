@@ -221,7 +221,8 @@ void ReadTrailers(const Json& root, TruckCatalog& catalog, std::optional<Engine:
     for (std::size_t i = 0; i < list->size() && !error; ++i) {
         const std::string label = Label("trailer", i, (*list)[i], "uid");
         EntryReader reader(FILE, label, (*list)[i], error);
-        reader.AllowOnly({"uid", "name", "rarity", "lengthType", "holders", "baseSpeed", "baseWeight", "cost", "sprite"});
+        reader.AllowOnly(
+            {"uid", "name", "rarity", "lengthType", "holders", "baseSpeed", "baseWeight", "cost", "sprite"});
         TrailerEntry trailer;
         trailer.uid = reader.Text("uid", true);
         trailer.vehicleName = reader.Text("name", true);
@@ -244,8 +245,9 @@ void ReadTrailers(const Json& root, TruckCatalog& catalog, std::optional<Engine:
     }
 }
 
-template <class Table> std::shared_ptr<const Table> FindTable(const std::vector<std::shared_ptr<const Table>>& tables,
-                                                              const std::string& name) {
+template <class Table>
+std::shared_ptr<const Table> FindTable(const std::vector<std::shared_ptr<const Table>>& tables,
+                                       const std::string& name) {
     for (const auto& table : tables) {
         if (table->name == name) {
             return table;
@@ -269,9 +271,10 @@ void ReadTrucks(const Json& root, TruckCatalog& catalog, const WorldContent& wor
     for (std::size_t i = 0; i < list->size() && !error; ++i) {
         const std::string label = Label("truck", i, (*list)[i], "uid");
         EntryReader reader(FILE, label, (*list)[i], error);
-        reader.AllowOnly({"uid", "oldUid", "name", "rarity", "trailerLengthType", "baseSpeed", "baseWeight",
-                          "baseRange", "baseRefillTime", "cost", "initialCity", "isPremium", "unlockLevel", "holders",
-                          "colors", "engine", "tank", "sound", "fueling", "sprite", "trailers"});
+        reader.AllowOnly(
+            {"uid",       "oldUid",         "name", "rarity",      "trailerLengthType", "baseSpeed",   "baseWeight",
+             "baseRange", "baseRefillTime", "cost", "initialCity", "isPremium",         "unlockLevel", "holders",
+             "colors",    "engine",         "tank", "sound",       "fueling",           "sprite",      "trailers"});
         TruckEntry truck;
         truck.uid = reader.Text("uid", true);
         truck.oldUid = reader.Text("oldUid", false);
@@ -407,8 +410,8 @@ void ReadParts(const Json& root, TruckCatalog& catalog, std::optional<Engine::Er
             table.duplicates.push_back(static_cast<int>(item.get<std::int64_t>()));
         }
         for (std::size_t c = 0; c < currency->size() && !error; ++c) {
-            table.currency.push_back(ReadCurrency(FILE, label + " currency cost " + std::to_string(c), (*currency)[c],
-                                                  error));
+            table.currency.push_back(
+                ReadCurrency(FILE, label + " currency cost " + std::to_string(c), (*currency)[c], error));
         }
         if (reader.Ok() && table.currency.size() != table.duplicates.size()) {
             reader.Fail("\"currencyCosts\" needs one price for every duplicate cost");
@@ -487,17 +490,16 @@ void ReadParts(const Json& root, TruckCatalog& catalog, std::optional<Engine::Er
 
 } // namespace
 
-Engine::Result<std::unique_ptr<TruckCatalog>> TruckCatalog::Parse(std::string_view trucksText,
-                                                                  std::string_view trailersText,
-                                                                  std::string_view partsText,
-                                                                  std::string_view upgradesText,
-                                                                  const WorldContent& world) {
+Engine::Result<std::unique_ptr<TruckCatalog>>
+TruckCatalog::Parse(std::string_view trucksText, std::string_view trailersText, std::string_view partsText,
+                    std::string_view upgradesText, const WorldContent& world) {
     try {
         auto catalog = std::make_unique<TruckCatalog>();
         std::optional<Engine::Error> error;
-        const std::pair<std::string_view, std::string_view> files[] = {
-            {UPGRADES_FILE, upgradesText}, {TRAILERS_FILE, trailersText}, {TRUCKS_FILE, trucksText},
-            {PARTS_FILE, partsText}};
+        const std::pair<std::string_view, std::string_view> files[] = {{UPGRADES_FILE, upgradesText},
+                                                                       {TRAILERS_FILE, trailersText},
+                                                                       {TRUCKS_FILE, trucksText},
+                                                                       {PARTS_FILE, partsText}};
         std::vector<Json> roots;
         for (const auto& [file, text] : files) {
             auto json = Content::ParseText(file, text);

@@ -87,11 +87,9 @@ public:
                                                                         const WorldContent& world);
     static Engine::Result<std::unique_ptr<TruckCatalog>> LoadFromAssets(const WorldContent& world);
     // The same from the files' texts, without logging.
-    static Engine::Result<std::unique_ptr<TruckCatalog>> Parse(std::string_view trucksText,
-                                                               std::string_view trailersText,
-                                                               std::string_view partsText,
-                                                               std::string_view upgradesText,
-                                                               const WorldContent& world);
+    static Engine::Result<std::unique_ptr<TruckCatalog>>
+    Parse(std::string_view trucksText, std::string_view trailersText, std::string_view partsText,
+          std::string_view upgradesText, const WorldContent& world);
 
     // New truck objects for a scene, in catalogue order, each with its own trailers and parts.
     std::vector<std::unique_ptr<Truck>> CreateTrucks() const;

@@ -12,8 +12,8 @@ constexpr std::array<CargoType, 5> CARGO_TYPES{CargoType::Crate, CargoType::Anim
 
 CargoHolderList Vehicle::AllCargoHolders() {
     Vehicle* towed = TowedVehicle();
-    return CargoHolderList(cargoHolders, towed != nullptr ? std::span<CargoHolder>(towed->cargoHolders)
-                                                          : std::span<CargoHolder>());
+    return CargoHolderList(cargoHolders,
+                           towed != nullptr ? std::span<CargoHolder>(towed->cargoHolders) : std::span<CargoHolder>());
 }
 
 ConstCargoHolderList Vehicle::AllCargoHolders() const {

@@ -13,8 +13,8 @@ void VehicleEngine::Load(TruckData& record) {
     const int clamped = std::clamp(record.engineLevel, 1, MaxLevel());
     if (clamped != record.engineLevel) {
         ExtensionMethods::ThisObjectLogWarning(*this, "Saved engine level " + std::to_string(record.engineLevel) +
-                                                          " is outside 1.." + std::to_string(MaxLevel()) +
-                                                          "; using " + std::to_string(clamped));
+                                                          " is outside 1.." + std::to_string(MaxLevel()) + "; using " +
+                                                          std::to_string(clamped));
         record.engineLevel = clamped;
     }
 }

@@ -12,7 +12,10 @@ namespace {
 // A whole number with its sign, halves away from zero: "+5", "-3", "+0".
 std::string SignedWhole(double value) {
     const auto whole = static_cast<std::int64_t>(std::round(value));
-    return (whole < 0 ? "-" : "+") + std::to_string(whole < 0 ? -whole : whole);
+    // Built by appending: prepending to a temporary trips a false -Wrestrict alarm in optimised builds.
+    std::string text(whole < 0 ? "-" : "+");
+    text += std::to_string(whole < 0 ? -whole : whole);
+    return text;
 }
 
 } // namespace

@@ -81,12 +81,12 @@ public:
     std::string GetModifierDescription() const;
 
     // Authored.
-    std::string uid;  // the key of its record in the truck's record
-    std::string name; // display name; also how an equipped part is saved
-    std::string icon; // sprite name
-    std::vector<int> upgradeDuplicateCosts;       // entry L - 1: duplicates from level L to L + 1
-    std::vector<Currency> upgradeCurrencyCosts;   // entry L - 1: the price of the same step
-    std::vector<VehicleStatModifier> modifiers;   // factors at the maximum level
+    std::string uid;                            // the key of its record in the truck's record
+    std::string name;                           // display name; also how an equipped part is saved
+    std::string icon;                           // sprite name
+    std::vector<int> upgradeDuplicateCosts;     // entry L - 1: duplicates from level L to L + 1
+    std::vector<Currency> upgradeCurrencyCosts; // entry L - 1: the price of the same step
+    std::vector<VehicleStatModifier> modifiers; // factors at the maximum level
     VehiclePartType partType = VehiclePartType::Wheel;
     VehiclePartEffectType effectType = VehiclePartEffectType::None;
     Engine::Weak<Engine::Node> effectTemplate; // placed on the truck while equipped; may be none

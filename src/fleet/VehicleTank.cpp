@@ -13,8 +13,8 @@ void VehicleTank::Load(TruckData& record) {
     const int clamped = std::clamp(record.tankLevel, 1, MaxLevel());
     if (clamped != record.tankLevel) {
         ExtensionMethods::ThisObjectLogWarning(*this, "Saved tank level " + std::to_string(record.tankLevel) +
-                                                          " is outside 1.." + std::to_string(MaxLevel()) +
-                                                          "; using " + std::to_string(clamped));
+                                                          " is outside 1.." + std::to_string(MaxLevel()) + "; using " +
+                                                          std::to_string(clamped));
         record.tankLevel = clamped;
     }
 }

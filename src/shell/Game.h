@@ -149,8 +149,6 @@ public:
     JobSystem* Jobs() const { return jobSystem.get(); }
 
     // Trucks.
-    // The scene's truck objects, made from the authored catalogue; the start-up's load binds them.
-    void CreateTrucks();
     // The load's truck step: every truck, in order, gets its record (an old uid's record is taken over when no
     // record has the uid yet; a truck without one gets a new record), binds it and the VIP factor, joins the
     // truck list of the city it stands in, which is unlocked, and is added to the owned trucks unless it is
@@ -198,10 +196,10 @@ public:
     Engine::Weak<Engine::Node> popupTint; // dims what lies below the top popup
     Engine::Weak<Engine::Node> popups;    // the parent of the popup screens
 
-    Engine::Weak<Screen> activeScreen; // the screen on top
-    CityGraph cityGraph;               // the cities in map-dot order and their roads
-    std::vector<Truck*> allTrucks;     // every truck object of the scene, owned or not
-    std::vector<Truck*> ownedTrucks;   // the player's trucks, in order of acquisition
+    Engine::Weak<Screen> activeScreen;      // the screen on top
+    CityGraph cityGraph;                    // the cities in map-dot order and their roads
+    std::vector<Truck*> allTrucks;          // every truck object of the scene, owned or not
+    std::vector<Truck*> ownedTrucks;        // the player's trucks, in order of acquisition
     std::vector<VehiclePart*> allPartsPool; // the parts of all owned trucks
     TruckByCurrentCityNameComparer truckComparer;
     Truck* campaign4TruckReward = nullptr; // the campaign's truck rewards, from the catalogue
@@ -222,6 +220,9 @@ protected:
 
 private:
     Engine::Routine GameTick();
+
+    // The scene's truck objects, made from the authored catalogue when the controller wakes.
+    void CreateTrucks();
 
     // Start-up steps, in their order.
     void ClearStaticFlags();

@@ -132,8 +132,8 @@ TEST_F(CargoHolderTest, DeliveryRaisesTheGenericThenTheKindsEventBeforeTheConsum
         Vehicle::onLiquidDelivered.Add([&order] { order.push_back("liquid"); }),
     };
     truck->EquipTrailer(nullptr);
-    truck->cargoHolders = KivvyTest::Holders({CargoType::Crate, CargoType::Animal, CargoType::Liquid,
-                                              CargoType::FrozenGoods, CargoType::SuperHeavyLoad});
+    truck->cargoHolders = KivvyTest::Holders(
+        {CargoType::Crate, CargoType::Animal, CargoType::Liquid, CargoType::FrozenGoods, CargoType::SuperHeavyLoad});
     ASSERT_TRUE(truck->LoadCargo(Job(CargoType::Crate, losAngeles)));
     ASSERT_TRUE(truck->LoadCargo(Job(CargoType::Animal, fresno)));
     ASSERT_TRUE(truck->LoadCargo(Job(CargoType::Liquid, losAngeles)));

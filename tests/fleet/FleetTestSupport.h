@@ -69,8 +69,9 @@ inline std::vector<Kivvy::CargoHolder> Holders(std::initializer_list<Kivvy::Carg
     return holders;
 }
 
-inline std::unique_ptr<Kivvy::Vehicle> MakeTrailer(const std::string& uid, std::initializer_list<Kivvy::CargoType> types,
-                                                  float speed = 40.0f, float weight = 2.0f) {
+inline std::unique_ptr<Kivvy::Vehicle> MakeTrailer(const std::string& uid,
+                                                   std::initializer_list<Kivvy::CargoType> types, float speed = 40.0f,
+                                                   float weight = 2.0f) {
     auto trailer = std::make_unique<Kivvy::Vehicle>();
     trailer->uid = uid;
     trailer->vehicleName = uid;
@@ -82,8 +83,8 @@ inline std::unique_ptr<Kivvy::Vehicle> MakeTrailer(const std::string& uid, std::
 
 // A part whose factor at the maximum level is `value` for one stat; `levels` duplicate-cost entries.
 inline std::unique_ptr<Kivvy::VehiclePart> MakePart(const std::string& uid, const std::string& name,
-                                                   Kivvy::VehicleStatModifierType type, float value, int levels = 3,
-                                                   Kivvy::VehiclePartType partType = Kivvy::VehiclePartType::Wheel) {
+                                                    Kivvy::VehicleStatModifierType type, float value, int levels = 3,
+                                                    Kivvy::VehiclePartType partType = Kivvy::VehiclePartType::Wheel) {
     auto part = std::make_unique<Kivvy::VehiclePart>();
     part->uid = uid;
     part->name = name;
@@ -96,10 +97,9 @@ inline std::unique_ptr<Kivvy::VehiclePart> MakePart(const std::string& uid, cons
     return part;
 }
 
-inline std::unique_ptr<Kivvy::Truck> MakeTruck(const std::string& uid,
-                                              Kivvy::VehicleRarity rarity = Kivvy::VehicleRarity::Legendary,
-                                              std::initializer_list<Kivvy::CargoType> types = {
-                                                  Kivvy::CargoType::Crate, Kivvy::CargoType::Crate}) {
+inline std::unique_ptr<Kivvy::Truck>
+MakeTruck(const std::string& uid, Kivvy::VehicleRarity rarity = Kivvy::VehicleRarity::Legendary,
+          std::initializer_list<Kivvy::CargoType> types = {Kivvy::CargoType::Crate, Kivvy::CargoType::Crate}) {
     auto truck = std::make_unique<Kivvy::Truck>();
     truck->uid = uid;
     truck->vehicleName = uid;

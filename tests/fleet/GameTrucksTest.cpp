@@ -27,8 +27,8 @@ namespace {
 class GameTrucksTest : public testing::Test {
 protected:
     GameTrucksTest() {
-        for (const auto& [name, unlocked] : {std::pair("San Diego", true), std::pair("Los Angeles", true),
-                                             std::pair("Fresno", false)}) {
+        for (const auto& [name, unlocked] :
+             {std::pair("San Diego", true), std::pair("Los Angeles", true), std::pair("Fresno", false)}) {
             auto city = std::make_unique<CityData>();
             city->name = name;
             city->unlocked = unlocked;
@@ -44,8 +44,8 @@ protected:
         trucks.push_back(MakeTruck(uid, VehicleRarity::Rare));
         Truck& truck = *trucks.back();
         truck.initialCity = &initialCity;
-        truck.allParts.push_back(MakePart("wheels-" + uid, "Wheels-" + uid, VehicleStatModifierType::SpeedModifier,
-                                          1.2f));
+        truck.allParts.push_back(
+            MakePart("wheels-" + uid, "Wheels-" + uid, VehicleStatModifierType::SpeedModifier, 1.2f));
         game.allTrucks.push_back(&truck);
         return truck;
     }

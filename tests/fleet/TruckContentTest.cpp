@@ -158,7 +158,8 @@ TEST_F(AuthoredTrucksTest, TheCampaignTrucksExistAndFifteenTrucksCanBeOwnedBefor
 TEST_F(AuthoredTrucksTest, TripsPayMoreThanTheyCostAndFirstUpgradesPayBackWithinThreeTrips) {
     const TruckEntry* starter = nullptr;
     for (const TruckEntry& truck : catalog->trucks) {
-        if (truck.cost.Type == CurrencyType::Coins && (starter == nullptr || truck.cost.Amount < starter->cost.Amount)) {
+        if (truck.cost.Type == CurrencyType::Coins &&
+            (starter == nullptr || truck.cost.Amount < starter->cost.Amount)) {
             starter = &truck;
         }
     }
@@ -188,8 +189,7 @@ TEST_F(AuthoredTrucksTest, TripsPayMoreThanTheyCostAndFirstUpgradesPayBackWithin
         ASSERT_FALSE(truck.tank->tankLevelData.empty());
         EXPECT_LE(static_cast<double>(truck.engine->engineLevelData.front().upgradeCost.Amount), 3.0 * profit);
         EXPECT_LE(static_cast<double>(truck.tank->tankLevelData.front().upgradeCost.Amount), 3.0 * profit);
-        EXPECT_GT(truck.baseRange + static_cast<float>(truck.tank->tankLevelData.front().rangeIncrement),
-                  road->length)
+        EXPECT_GT(truck.baseRange + static_cast<float>(truck.tank->tankLevelData.front().rangeIncrement), road->length)
             << "the starting road needs no refuel stop";
     }
 }

@@ -178,10 +178,9 @@ TEST_F(TruckRecordTest, StateFollowsTheRecord) {
         state.routeRange = c.fuel;
         truck->Load(state);
         EXPECT_EQ(truck->State(), c.state);
-        EXPECT_EQ(truck->CurrentCity(), c.state == TruckState::InCity || c.state == (TruckState::InCity |
-                                                                                     TruckState::Refueling)
-                                            ? sanDiego
-                                            : nullptr);
+        EXPECT_EQ(truck->CurrentCity(),
+                  c.state == TruckState::InCity || c.state == (TruckState::InCity | TruckState::Refueling) ? sanDiego
+                                                                                                           : nullptr);
     }
 }
 
@@ -214,8 +213,9 @@ TEST_F(TruckRecordTest, TheComparerPutsTrucksOnTheRoadFirstThenOrdersByCityName)
         const char* b;
         int order;
     };
-    const Names names[] = {{"austin", "Boston", -1}, {"St. Louis", "Salt Lake City", 1}, {"New York", "Newark", -1},
-                           {"denver", "Denver", -1}, {"Omaha", "Omaha", 0},               {"Reno", "Redding", 1}};
+    const Names names[] = {{"austin", "Boston", -1},   {"St. Louis", "Salt Lake City", 1},
+                           {"New York", "Newark", -1}, {"denver", "Denver", -1},
+                           {"Omaha", "Omaha", 0},      {"Reno", "Redding", 1}};
     for (const Names& n : names) {
         SCOPED_TRACE(std::string(n.a) + " / " + n.b);
         EXPECT_EQ(TruckByCurrentCityNameComparer::CompareNames(n.a, n.b), n.order);

@@ -25,8 +25,8 @@ std::shared_ptr<VehicleEngineTable> EngineTable(int entries) {
     table->name = "engine";
     for (int i = 0; i < entries; ++i) {
         const float step = static_cast<float>(i + 1);
-        table->engineLevelData.push_back({Currency(CurrencyType::Coins, 100 * (i + 1)), 1.0f + 0.1f * step,
-                                          1.0f - 0.1f * step});
+        table->engineLevelData.push_back(
+            {Currency(CurrencyType::Coins, 100 * (i + 1)), 1.0f + 0.1f * step, 1.0f - 0.1f * step});
     }
     return table;
 }
@@ -35,8 +35,8 @@ std::shared_ptr<VehicleTankTable> TankTable(int entries) {
     auto table = std::make_shared<VehicleTankTable>();
     table->name = "tank";
     for (int i = 0; i < entries; ++i) {
-        table->tankLevelData.push_back({Currency(CurrencyType::Coins, 50 * (i + 1)), 25 * (i + 1),
-                                        1.0f - 0.2f * static_cast<float>(i + 1)});
+        table->tankLevelData.push_back(
+            {Currency(CurrencyType::Coins, 50 * (i + 1)), 25 * (i + 1), 1.0f - 0.2f * static_cast<float>(i + 1)});
     }
     return table;
 }
@@ -65,17 +65,40 @@ TEST(TruckStatsTest, ModifyStatsComposesTrailerPartsEngineTankAndVip) {
         {"base values", {}, {}, 1, 1, false, 50, 4, 300, 60},
         {"a slower trailer caps the speed and adds its weight", {{40, 2}}, {}, 1, 1, false, 40, 6, 300, 60},
         {"a faster trailer keeps the truck's speed", {{70, 1}}, {}, 1, 1, false, 50, 5, 300, 60},
-        {"the trailer cap comes before the part factor", {{40, 2}}, {{T::SpeedModifier, 1.5f}}, 1, 1, false, 60, 6,
-         300, 60},
-        {"weight is added, then multiplied by part and engine", {{40, 2}}, {{T::WeightModifier, 0.5f}}, 2, 1, false,
-         44, 2.7f, 300, 60},
+        {"the trailer cap comes before the part factor",
+         {{40, 2}},
+         {{T::SpeedModifier, 1.5f}},
+         1,
+         1,
+         false,
+         60,
+         6,
+         300,
+         60},
+        {"weight is added, then multiplied by part and engine",
+         {{40, 2}},
+         {{T::WeightModifier, 0.5f}},
+         2,
+         1,
+         false,
+         44,
+         2.7f,
+         300,
+         60},
         {"engine speed after the part factor", {}, {{T::SpeedModifier, 1.2f}}, 2, 1, false, 66, 3.6f, 300, 60},
-        {"the tank increment comes after the range factor", {}, {{T::RangeModifier, 2.0f}}, 1, 2, false, 50, 4, 625,
+        {"the tank increment comes after the range factor",
+         {},
+         {{T::RangeModifier, 2.0f}},
+         1,
+         2,
+         false,
+         50,
+         4,
+         625,
          48},
         {"refill: part, tank, then the VIP half", {}, {{T::RefillRateModifier, 0.5f}}, 1, 2, true, 50, 4, 325, 12},
         {"VIP alone halves the refill time", {}, {}, 1, 1, true, 50, 4, 300, 30},
-        {"two parts multiply", {}, {{T::SpeedModifier, 1.2f}, {T::SpeedModifier, 1.5f}}, 1, 1, false, 90, 4, 300,
-         60},
+        {"two parts multiply", {}, {{T::SpeedModifier, 1.2f}, {T::SpeedModifier, 1.5f}}, 1, 1, false, 90, 4, 300, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,9 +162,9 @@ TEST(TruckStatsTest, PartFactorGrowsLinearlyToItsValueAtTheMaximumLevel) {
                           {0.8f, 4, 4, 0.8f},  {1.5f, 1, 1, 1.5f}, {1.2f, 2, 4, 1.1f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " at " << c.level << "/" << c.maxLevel);
-        EXPECT_FLOAT_EQ((VehicleStatModifier{VehicleStatModifierType::SpeedModifier, c.value}.GetValue(c.level,
-                                                                                                        c.maxLevel)),
-                        c.factor);
+        EXPECT_FLOAT_EQ(
+            (VehicleStatModifier{VehicleStatModifierType::SpeedModifier, c.value}.GetValue(c.level, c.maxLevel)),
+            c.factor);
     }
     // Through the truck: three duplicate-cost entries make four levels.
     for (const auto& [level, speed] : {std::pair(1, 52.5f), std::pair(4, 60.0f)}) {
@@ -242,8 +265,8 @@ TEST(TruckStatsTest, UpgradesAboveLevelFiveNeedVip) {
         EXPECT_TRUE(dialogs.shown.empty() && log.Lines().empty()) << "the silent test shows and logs nothing";
         EXPECT_EQ(engine.CanUpgradeEngine(c.vip), c.allowed);
         EXPECT_EQ(tank.CanUpgradeTank(c.vip), c.allowed);
-        const std::vector<std::string> vipDialogs(
-            c.vipDialog ? 2 : 0, "Get VIP pack: Purchase VIP pack to unlock more levels!");
+        const std::vector<std::string> vipDialogs(c.vipDialog ? 2 : 0,
+                                                  "Get VIP pack: Purchase VIP pack to unlock more levels!");
         EXPECT_EQ(dialogs.shown, vipDialogs);
         EXPECT_EQ(log.Contains("Maximum upgrade level reached for selected engine"), c.maxLog);
         EXPECT_EQ(log.Contains("Maximum upgrade level reached for selected tank"), c.maxLog);

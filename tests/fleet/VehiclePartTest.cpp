@@ -31,7 +31,7 @@ TEST(VehiclePartTest, DuplicatesStopAtTheCapWithALogLine) {
         int result;
         bool logged;
     };
-    const Case cases[] = {{2168, 3, 2171, false}, {2168, 5, 2171, true}, {2168, 4, 2171, true},
+    const Case cases[] = {{2168, 3, 2171, false}, {2168, 5, 2171, true},        {2168, 4, 2171, true},
                           {0, 2171, 2171, false}, {10, 2147483647, 2171, true}, {5, -3, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.held << " + " << c.added);
@@ -221,7 +221,7 @@ TEST(VehiclePartTest, MovedPartsTakeOverTheFirstRecordWithTheirPrefix) {
     parts.push_back(std::move(plain));
 
     TruckData record;
-    record.parts.Set("grip-new", VehiclePartData{true, 2, 0});     // has its record already
+    record.parts.Set("grip-new", VehiclePartData{true, 2, 0});    // has its record already
     record.parts.Set("wheels-old2", VehiclePartData{true, 3, 7}); // first in map order
     record.parts.Set("wheels-old1", VehiclePartData{true, 5, 1});
     record.parts.Set("grip-old", VehiclePartData{true, 4, 4}); // grip-new keeps its own
