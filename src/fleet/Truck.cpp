@@ -101,7 +101,8 @@ void Truck::Load(TruckData& record) {
         }
     }
 
-    if (record.equippedTrailer) {
+    // An empty name names no trailer, like none.
+    if (record.equippedTrailer && !record.equippedTrailer->empty()) {
         for (const auto& trailer : trailers) {
             if (trailer->uid == *record.equippedTrailer) {
                 EquipTrailer(trailer.get());

@@ -59,6 +59,11 @@ TEST_F(TruckRecordTest, AnUnownedTruckIsOfferedWithItsSmallestTrailer) {
     EXPECT_EQ(other->equippedTrailer, nullptr) << "an owned truck keeps having none";
     EXPECT_TRUE(owned.boughtTrailers.Empty());
 
+    TruckData unnamed;
+    unnamed.equippedTrailer = "";
+    truck->Load(unnamed);
+    EXPECT_EQ(unnamed.equippedTrailer, "short") << "an empty name is none";
+
     TruckData saved;
     saved.equippedTrailer = "long";
     truck->Load(saved);
