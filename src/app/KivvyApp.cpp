@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "shell/ExperienceTable.h"
 #include "shell/Game.h"
 #include "world/CargoContent.h"
 #include "world/WorldContent.h"
@@ -38,12 +39,16 @@ void KivvyApp::Start(Engine::Application& application) {
     if (auto loaded = CargoContent::LoadFromAssets()) {
         cargo = std::make_unique<CargoContent>(std::move(*loaded));
     }
+    if (auto loaded = ExperienceTable::LoadFromAssets()) {
+        experienceTable = std::move(*loaded);
+    }
 
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
     scenes->Register(GameScene::NAME, [this, &application](Engine::Scene& scene) {
         GameContext context(*preferences);
         context.world = world.get();
         context.cargo = cargo.get();
+        context.xpProgressionLevels = experienceTable;
         context.backKey = this;
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));

@@ -45,6 +45,7 @@ private:
     std::unique_ptr<Engine::PreferenceStore> preferences;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
+    std::vector<ProgressionLevelPointsPair> experienceTable;
     std::unique_ptr<Engine::SceneManager> scenes;
     bool backKeyPressed = false; // during the frame the key went down
 };
