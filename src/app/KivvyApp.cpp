@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "shell/ExperienceTable.h"
 #include "shell/Game.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
@@ -44,6 +45,9 @@ void KivvyApp::Start(Engine::Application& application) {
             trucks = std::move(*loaded);
         }
     }
+    if (auto loaded = ExperienceTable::LoadFromAssets()) {
+        experienceTable = std::move(*loaded);
+    }
 
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
     scenes->Register(GameScene::NAME, [this, &application](Engine::Scene& scene) {
@@ -51,6 +55,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.world = world.get();
         context.cargo = cargo.get();
         context.trucks = trucks.get();
+        context.xpProgressionLevels = experienceTable;
         context.backKey = this;
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));
