@@ -1,6 +1,10 @@
 #include "app/KivvyApp.h"
 
+#include <SDL.h>
+
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Paths.h"
+#include "engine/os/Os.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
@@ -35,21 +39,47 @@ KivvyApp::KivvyApp() = default;
 KivvyApp::~KivvyApp() = default;
 
 void KivvyApp::Start(Engine::Application& application) {
+    audio = Engine::AudioOutput::Open(application.Headless() ? Engine::AudioDevice::None : Engine::AudioDevice::Open,
+                                      application.Frames());
+    os = std::make_unique<Engine::SdlOs>([&application] { application.RequestQuit(); });
     assets = Engine::Assets::Load(Engine::Paths::AssetsFolder());
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
+    scenes->SetInput(&input.State());
     scenes->Register(BOOT_SCENE, &KivvyApp::BuildBootScene);
     scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
     (void)scenes->LoadScene(BOOT_SCENE);
 }
 
+void KivvyApp::HandleEvent(Engine::Application& application, const SDL_Event& event) {
+    redrawRequested = redrawRequested || event.type == SDL_WINDOWEVENT;
+    input.HandleSdlEvent(event, application.Window(), {application.OutputWidth(), application.OutputHeight()});
+}
+
 void KivvyApp::Update(Engine::Application& application) {
+    // Nodes destroyed during the last frame go now, after it was drawn (or found unchanged).
+    scenes->EndFrame();
     scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
+    Engine::Scene* drawnOrder[] = {scenes->ActiveScene(), &scenes->PersistentScene()};
+    input.ProcessFrame(drawnOrder);
     scenes->Update();
 }
 
+bool KivvyApp::NeedsRedraw(Engine::Application& application) {
+    frame.SetOutputSize({application.OutputWidth(), application.OutputHeight()});
+    frame.Begin();
+    scenes->Draw(frame);
+    const bool redraw = redrawRequested || frame.ChangedSinceLast();
+    redrawRequested = false;
+    return redraw;
+}
+
 void KivvyApp::Draw(Engine::Application&, Engine::Renderer& renderer) {
-    scenes->Draw(renderer);
-    scenes->EndFrame();
+    frame.Replay(renderer);
+}
+
+void KivvyApp::Stop(Engine::Application&) {
+    scenes.reset();
+    audio.reset();
 }
 
 void KivvyApp::BuildBootScene(Engine::Scene& scene) {

@@ -7,15 +7,23 @@
 
 namespace Engine {
 
-// Single precision throughout: positions, directions and colours are 32-bit floats in the game's rules.
+enum class Axis { Horizontal = 0, Vertical = 1 };
+
+// Single precision throughout: positions, directions and colours are 32-bit floats in the game's rules. Also the
+// interface's points and sizes, where products of two vectors are component-wise, as scales and anchors combine.
 struct Vector2 {
     float x = 0;
     float y = 0;
+
+    constexpr float& operator[](Axis axis) { return axis == Axis::Horizontal ? x : y; }
+    constexpr float operator[](Axis axis) const { return axis == Axis::Horizontal ? x : y; }
 
     constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vector2 operator*(Vector2 o) const { return {x * o.x, y * o.y}; }
+    friend constexpr Vector2 operator*(float s, Vector2 v) { return {v.x * s, v.y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vector2& operator+=(Vector2 o) { return *this = *this + o; }
     constexpr Vector2& operator-=(Vector2 o) { return *this = *this - o; }
@@ -28,6 +36,11 @@ struct Vector2 {
     // Unclamped: t outside [0, 1] extrapolates.
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 };
+
+// Component by component, as anchors and pivots mix.
+constexpr Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
+    return a + (b - a) * t;
+}
 
 struct Vector3 {
     float x = 0;

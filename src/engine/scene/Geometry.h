@@ -1,34 +1,8 @@
 #pragma once
 
-#include <cmath>
+#include "engine/core/Math.h"
 
 namespace Engine {
-
-enum class Axis { Horizontal = 0, Vertical = 1 };
-
-struct Vector2 {
-    float x = 0;
-    float y = 0;
-
-    float& operator[](Axis axis) { return axis == Axis::Horizontal ? x : y; }
-    float operator[](Axis axis) const { return axis == Axis::Horizontal ? x : y; }
-
-    friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-    friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-    friend Vector2 operator-(Vector2 a) { return {-a.x, -a.y}; }
-    // Component-wise, as scales and anchors combine.
-    friend Vector2 operator*(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-    friend Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
-    friend Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
-    friend Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
-    Vector2& operator+=(Vector2 other) { return *this = *this + other; }
-    Vector2& operator-=(Vector2 other) { return *this = *this - other; }
-    friend bool operator==(Vector2 a, Vector2 b) = default;
-};
-
-inline Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
-    return a + (b - a) * t;
-}
 
 struct Vector2Int {
     int x = 0;
