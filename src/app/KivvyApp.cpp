@@ -11,6 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "platform/JsonLinesAnalyticsService.h"
+#include "services/Analytics.h"
 #include "shell/Game.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
@@ -21,8 +23,9 @@ namespace Kivvy {
 KivvyApp::KivvyApp() = default;
 
 KivvyApp::~KivvyApp() {
-    // The scenes go first: the controller borrows the store and the world.
+    // The scenes go first: the controller borrows the store, the world and the analytics service.
     scenes.reset();
+    Analytics::SetService(nullptr);
 }
 
 void KivvyApp::Start(Engine::Application& application) {
@@ -33,6 +36,10 @@ void KivvyApp::Start(Engine::Application& application) {
         Engine::Log::Error("[KivvyApp] Preferences cannot be opened, nothing will be kept: " + opened.Error().message);
         preferences = Engine::PreferenceStore::InMemory();
     }
+    analytics =
+        std::make_unique<Platform::JsonLinesAnalyticsService>(Platform::JsonLinesAnalyticsService::DefaultFile());
+    // Also for what is reported before the game scene loads.
+    Analytics::SetService(analytics.get());
     if (auto loaded = WorldContent::LoadFromAssets()) {
         world = std::move(*loaded);
     }
@@ -52,6 +59,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.cargo = cargo.get();
         context.trucks = trucks.get();
         context.backKey = this;
+        context.analytics = analytics.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));
     });

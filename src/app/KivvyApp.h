@@ -12,6 +12,10 @@ class Scene;
 class SceneManager;
 } // namespace Engine
 
+namespace Platform {
+class AnalyticsService;
+}
+
 namespace Kivvy {
 
 class CargoContent;
@@ -44,6 +48,7 @@ public:
 private:
     std::unique_ptr<Engine::Assets> assets;
     std::unique_ptr<Engine::PreferenceStore> preferences;
+    std::unique_ptr<Platform::AnalyticsService> analytics; // the game's events, as JSON lines in the data folder
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

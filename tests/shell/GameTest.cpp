@@ -44,7 +44,7 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
     const std::vector<std::string> expected = {
         "ClearStaticFlags",      "PrepareTrucks",         "InitTopPanel",
         "BuildCities",           "SetNextJobsUtc",        "CreateProgression",
-        "LoadTrucks",            "InitializeNotifications",
+        "LoadTrucks",            "InitializeAnalytics",   "InitializeNotifications",
         "AttachCityUpgradeData", "RegisterScreens",       "SubscribeToLevelUps",
         "PrepareTopPanel",       "CalculateRoutes",       "ShowActiveScreen",
         "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
