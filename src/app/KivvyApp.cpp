@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "platform/JsonLinesAnalyticsService.h"
+#include "platform/JsonLinesAttributionService.h"
 #include "services/Analytics.h"
 #include "shell/Game.h"
 #include "fleet/TruckCatalog.h"
@@ -23,7 +24,7 @@ namespace Kivvy {
 KivvyApp::KivvyApp() = default;
 
 KivvyApp::~KivvyApp() {
-    // The scenes go first: the controller borrows the store, the world and the analytics service.
+    // The scenes go first: the controller borrows the store, the world and the analytics services.
     scenes.reset();
     Analytics::SetService(nullptr);
 }
@@ -38,8 +39,10 @@ void KivvyApp::Start(Engine::Application& application) {
     }
     analytics =
         std::make_unique<Platform::JsonLinesAnalyticsService>(Platform::JsonLinesAnalyticsService::DefaultFile());
+    attribution =
+        std::make_unique<Platform::JsonLinesAttributionService>(Platform::JsonLinesAttributionService::DefaultFile());
     // Also for what is reported before the game scene loads.
-    Analytics::SetService(analytics.get());
+    Analytics::SetService(analytics.get(), attribution.get());
     if (auto loaded = WorldContent::LoadFromAssets()) {
         world = std::move(*loaded);
     }
@@ -60,6 +63,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.trucks = trucks.get();
         context.backKey = this;
         context.analytics = analytics.get();
+        context.attribution = attribution.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));
     });

@@ -14,7 +14,8 @@ class SceneManager;
 
 namespace Platform {
 class AnalyticsService;
-}
+class AttributionService;
+} // namespace Platform
 
 namespace Kivvy {
 
@@ -48,7 +49,9 @@ public:
 private:
     std::unique_ptr<Engine::Assets> assets;
     std::unique_ptr<Engine::PreferenceStore> preferences;
-    std::unique_ptr<Platform::AnalyticsService> analytics; // the game's events, as JSON lines in the data folder
+    // The game's events and the attribution events, as JSON lines in the data folder.
+    std::unique_ptr<Platform::AnalyticsService> analytics;
+    std::unique_ptr<Platform::AttributionService> attribution;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

@@ -15,7 +15,9 @@
 #include "engine/scene/Weak.h"
 #include "fleet/Truck.h"
 #include "platform/AnalyticsService.h"
+#include "platform/AttributionService.h"
 #include "services/FirebaseParameterBuilder.h"
+#include "services/VLAFInAppEvents.h"
 #include "shell/Currency.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
@@ -69,12 +71,37 @@ AnalyticsState& State() {
 }
 
 Platform::AnalyticsService* processService = nullptr;
+Platform::AttributionService* processAttribution = nullptr;
 
 Platform::AnalyticsService* CurrentService() {
     if (Game* game = State().game.Get(); game != nullptr && game->Context().analytics != nullptr) {
         return game->Context().analytics;
     }
     return processService;
+}
+
+Platform::AttributionService* CurrentAttribution() {
+    if (Game* game = State().game.Get(); game != nullptr && game->Context().attribution != nullptr) {
+        return game->Context().attribution;
+    }
+    return processAttribution;
+}
+
+// Runs one call to a service; whatever goes wrong there becomes the reporting warning.
+template <class Call> void Report(std::string_view name, Call call) {
+    std::string failure;
+    try {
+        const Engine::Result<void> sent = call();
+        if (sent) {
+            return;
+        }
+        failure = sent.Error().message;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    } catch (...) {
+        failure = "unknown failure";
+    }
+    Engine::Log::Warning("[Analytics] Could not report '" + std::string(name) + "': " + failure);
 }
 
 Game* BoundGame() {
@@ -120,16 +147,18 @@ void LogAdMenu(std::string_view event, std::int64_t adTier, const Currency& rewa
 
 // Set-up and bookkeeping.
 
-void Analytics::SetService(Platform::AnalyticsService* service) {
+void Analytics::SetService(Platform::AnalyticsService* service, Platform::AttributionService* attribution) {
     processService = service;
+    processAttribution = attribution;
 }
 
-Analytics::ScopedService::ScopedService(Platform::AnalyticsService& service) : previous(processService) {
-    SetService(&service);
+Analytics::ScopedService::ScopedService(Platform::AnalyticsService& service, Platform::AttributionService* attribution)
+    : previous(processService), previousAttribution(processAttribution) {
+    SetService(&service, attribution);
 }
 
 Analytics::ScopedService::~ScopedService() {
-    SetService(previous);
+    SetService(previous, previousAttribution);
 }
 
 void Analytics::Initialize(Game& game) {
@@ -336,19 +365,7 @@ void Analytics::Log(std::string_view name, const FirebaseParameterBuilder& param
     if (service == nullptr) {
         return;
     }
-    std::string failure;
-    try {
-        const auto sent = service->LogEvent(name, parameters.Parameters());
-        if (sent) {
-            return;
-        }
-        failure = sent.Error().message;
-    } catch (const std::exception& error) {
-        failure = error.what();
-    } catch (...) {
-        failure = "unknown failure";
-    }
-    Engine::Log::Warning("[Analytics] Could not report '" + std::string(name) + "': " + failure);
+    Report(name, [&] { return service->LogEvent(name, parameters.Parameters()); });
 }
 
 // The catalogue.
@@ -402,6 +419,15 @@ void Analytics::LogAdStarted(std::string_view adType, std::string_view placement
 
 void Analytics::LogAdViewed(std::string_view adType, std::string_view placement) {
     LogTwoTexts("ad_viewed", "ad_type", adType, "source", placement);
+    Platform::AttributionService* attribution = CurrentAttribution();
+    if (attribution == nullptr) {
+        return;
+    }
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {std::string(VLAFInAppEvents::ADREV_AD_TYPE), std::string(adType)},
+        {std::string(VLAFInAppEvents::AD_PLACE), std::string(placement)},
+    };
+    Report(VLAFInAppEvents::AD_VIEW, [&] { return attribution->LogEvent(VLAFInAppEvents::AD_VIEW, values); });
 }
 
 void Analytics::LogWheelOpened(std::int64_t wheelId, std::int64_t tickets, std::int64_t tier) {

@@ -6,7 +6,8 @@
 
 namespace Platform {
 class AnalyticsService;
-}
+class AttributionService;
+} // namespace Platform
 
 namespace Kivvy {
 
@@ -71,19 +72,21 @@ public:
 
     Analytics() = delete;
 
-    // The service events go to while no controller with its own service is bound (the app's, for the whole
-    // process); none drops them. The service must outlive its installation.
-    static void SetService(Platform::AnalyticsService* service);
-    // Installs a service for its own lifetime and restores the previous one; tests use it.
+    // The services events go to while no controller with its own is bound (the app's, for the whole process);
+    // none drops them. Each must outlive its installation.
+    static void SetService(Platform::AnalyticsService* service, Platform::AttributionService* attribution = nullptr);
+    // Installs services for its own lifetime and restores the previous ones; tests use it.
     class ScopedService {
     public:
-        explicit ScopedService(Platform::AnalyticsService& service);
+        explicit ScopedService(Platform::AnalyticsService& service,
+                               Platform::AttributionService* attribution = nullptr);
         ~ScopedService();
         ScopedService(const ScopedService&) = delete;
         ScopedService& operator=(const ScopedService&) = delete;
 
     private:
         Platform::AnalyticsService* previous = nullptr;
+        Platform::AttributionService* previousAttribution = nullptr;
     };
 
     // Set-up and bookkeeping.
@@ -122,6 +125,7 @@ public:
     // Every successful wallet spend.
     static void LogCurrencyUsed(const Currency& currency, Sink sink, std::string_view sinkId);
     static void LogAdStarted(std::string_view adType, std::string_view placement);
+    // Also sends the attribution service's ad-view event.
     static void LogAdViewed(std::string_view adType, std::string_view placement);
     static void LogWheelOpened(std::int64_t wheelId, std::int64_t tickets, std::int64_t tier);
     // The reward's plain enumeration name; it is reported formatted.

@@ -13,7 +13,8 @@ class Random;
 
 namespace Platform {
 class AnalyticsService;
-}
+class AttributionService;
+} // namespace Platform
 
 namespace Kivvy {
 
@@ -40,7 +41,8 @@ struct GameContext {
     Engine::Random* random = nullptr;    // the jobs' draws; none: the engine's global generator
     const IBackKey* backKey = nullptr;
     std::function<void()> quitApplication;
-    Platform::AnalyticsService* analytics = nullptr; // where the game's events go; none: nowhere
+    Platform::AnalyticsService* analytics = nullptr;     // where the game's events go; none: nowhere
+    Platform::AttributionService* attribution = nullptr; // the install-attribution events; none: nowhere
     // The account id of the signed-in cloud account, empty when none is; none: no cloud backend.
     std::function<std::string()> signedInAccountId;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table

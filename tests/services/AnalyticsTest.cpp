@@ -22,6 +22,7 @@
 #include "fleet/TruckData.h"
 #include "fleet/VehicleEngine.h"
 #include "platform/FakeAnalyticsService.h"
+#include "platform/FakeAttributionService.h"
 #include "platform/JsonLinesAnalyticsService.h"
 #include "services/Analytics.h"
 #include "services/FirebaseParameterBuilder.h"
@@ -468,6 +469,26 @@ TEST(AnalyticsTest, EventsBeforeTheLoadCarryOnlyTheTimeParameters) {
     EXPECT_EQ(parameters[1].value, Value(std::int64_t{75}));
     EXPECT_EQ(parameters[2].name, "mission_id");
     EXPECT_TRUE(service.userProperties.empty());
+}
+
+TEST_F(AnalyticsGameTest, AViewedAdIsAlsoAnAttributionEvent) {
+    harness.attribution.events.clear();
+    Analytics::LogAdViewed("rewarded_video", "shop_zindo_ad_reward");
+    EXPECT_EQ(LastEvent().name, "ad_viewed");
+    ASSERT_EQ(harness.attribution.events.size(), 1u);
+    EXPECT_EQ(harness.attribution.events[0].name, "af_ad_view");
+    EXPECT_EQ(harness.attribution.events[0].values,
+              (std::vector<std::pair<std::string, std::string>>{{"af_adrev_ad_type", "rewarded_video"},
+                                                                {"af_ad_place", "shop_zindo_ad_reward"}}));
+    Analytics::LogAdStarted("rewarded_video", "flying_ad");
+    EXPECT_EQ(harness.attribution.events.size(), 1u) << "only the view is attributed";
+
+    harness.attribution.failCalls = true;
+    Engine::LogCapture log;
+    Analytics::LogAdViewed("rewarded_video", "flying_ad");
+    EXPECT_EQ(LastEvent().name, "ad_viewed") << "the analytics event still goes out";
+    EXPECT_EQ(log.Count("[Analytics]"), 1);
+    EXPECT_TRUE(log.Contains("[Analytics] Could not report 'af_ad_view': attribution is unavailable"));
 }
 
 TEST(AnalyticsTest, AFailedReportIsOneWarningAndPlayGoesOn) {

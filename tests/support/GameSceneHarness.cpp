@@ -61,6 +61,7 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.random = &random;
     context.backKey = &backKey;
     context.analytics = &analytics;
+    context.attribution = &attribution;
     context.signedInAccountId = [this] { return accountId; };
     context.quitApplication = [this] { ++quitRequests; };
     context.xpProgressionLevels = {{1, 100}, {5, 200}};

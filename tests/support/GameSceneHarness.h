@@ -2,7 +2,7 @@
 
 // The real game scene, headless: an in-memory preference store, a manual wall clock installed as the game's
 // clock, the authored world and job content, a seeded generator, and fakes for the back key, quitting and the
-// analytics service.
+// analytics and attribution services.
 // Screens for a test are added by the arrange step, before the scene wakes.
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
 #include "platform/FakeAnalyticsService.h"
+#include "platform/FakeAttributionService.h"
 #include "shell/Game.h"
 #include "shell/GameContext.h"
 #include "shell/GameTime.h"
@@ -102,6 +103,7 @@ public:
     Engine::Random random{7};
     FakeBackKey backKey;
     Platform::FakeAnalyticsService analytics;
+    Platform::FakeAttributionService attribution;
     std::string accountId; // the signed-in cloud account the controller sees; empty: none
     int quitRequests = 0;
     std::vector<std::string> log;
