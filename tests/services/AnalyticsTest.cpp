@@ -441,6 +441,8 @@ TEST(AnalyticsTest, StartUpBindsTheControllerSetsTheUserPropertiesAndReportsTheU
     EXPECT_EQ(std::get<std::int64_t>(fresh.analytics.events[0].parameters[1].value), 0);
     fresh.wall.Advance(TimeSpan::FromSeconds(42.9));
     EXPECT_EQ(Analytics::GetSessionDuration(), 42);
+    fresh.wall.Advance(TimeSpan::FromHours(-1));
+    EXPECT_EQ(Analytics::GetSessionDuration(), 0) << "a clock set back before the start is no negative session";
     EXPECT_TRUE(processWide.events.empty()) << "the controller's own service takes the events";
 }
 
