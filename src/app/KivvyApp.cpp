@@ -13,6 +13,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "platform/JsonLinesAnalyticsService.h"
+#include "platform/JsonLinesAttributionService.h"
+#include "services/Analytics.h"
 #include "shell/ExperienceTable.h"
 #include "shell/Game.h"
 #include "fleet/TruckCatalog.h"
@@ -24,8 +27,9 @@ namespace Kivvy {
 KivvyApp::KivvyApp() = default;
 
 KivvyApp::~KivvyApp() {
-    // The scenes go first: the controller borrows the store and the world.
+    // The scenes go first: the controller borrows the store, the world and the analytics services.
     scenes.reset();
+    Analytics::SetService(nullptr);
 }
 
 void KivvyApp::Start(Engine::Application& application) {
@@ -39,6 +43,12 @@ void KivvyApp::Start(Engine::Application& application) {
         Engine::Log::Error("[KivvyApp] Preferences cannot be opened, nothing will be kept: " + opened.Error().message);
         preferences = Engine::PreferenceStore::InMemory();
     }
+    analytics =
+        std::make_unique<Platform::JsonLinesAnalyticsService>(Platform::JsonLinesAnalyticsService::DefaultFile());
+    attribution =
+        std::make_unique<Platform::JsonLinesAttributionService>(Platform::JsonLinesAttributionService::DefaultFile());
+    // Also for what is reported before the game scene loads.
+    Analytics::SetService(analytics.get(), attribution.get());
     if (auto loaded = WorldContent::LoadFromAssets()) {
         world = std::move(*loaded);
     }
@@ -62,6 +72,8 @@ void KivvyApp::Start(Engine::Application& application) {
         context.trucks = trucks.get();
         context.xpProgressionLevels = experienceTable;
         context.backKey = this;
+        context.analytics = analytics.get();
+        context.attribution = attribution.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));
     });

@@ -16,6 +16,11 @@ class Scene;
 class SceneManager;
 } // namespace Engine
 
+namespace Platform {
+class AnalyticsService;
+class AttributionService;
+} // namespace Platform
+
 namespace Kivvy {
 
 class CargoContent;
@@ -58,6 +63,9 @@ private:
     std::unique_ptr<Engine::Os> os;
     std::unique_ptr<Engine::Assets> assets;
     std::unique_ptr<Engine::PreferenceStore> preferences;
+    // The game's events and the attribution events, as JSON lines in the data folder.
+    std::unique_ptr<Platform::AnalyticsService> analytics;
+    std::unique_ptr<Platform::AttributionService> attribution;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

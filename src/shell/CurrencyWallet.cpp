@@ -7,7 +7,7 @@
 #include "engine/core/Checked.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonTraits.h"
-#include "shell/IWalletAnalytics.h"
+#include "services/Analytics.h"
 #include "shell/IWalletDialogs.h"
 
 namespace Kivvy {
@@ -63,9 +63,7 @@ void CurrencyWallet::AddCurrency(const Currency& currency, Analytics::Source sou
         return;
     }
     balance->Amount = Engine::SaturatingAdd(balance->Amount, currency.Amount);
-    if (IWalletAnalytics* analytics = IWalletAnalytics::Registered()) {
-        analytics->LogCurrencyReceived(currency, source, sourceId);
-    }
+    Analytics::LogCurrencyReceived(currency, source, sourceId);
 }
 
 bool CurrencyWallet::SubstractCurrency(const Currency& cost, Analytics::Sink sink, std::string_view sinkId) {
@@ -76,9 +74,7 @@ bool CurrencyWallet::SubstractCurrency(const Currency& cost, Analytics::Sink sin
     if (balance == nullptr || !balance->SubstractCurrency(cost)) {
         return false;
     }
-    if (IWalletAnalytics* analytics = IWalletAnalytics::Registered()) {
-        analytics->LogCurrencyUsed(cost, sink, sinkId);
-    }
+    Analytics::LogCurrencyUsed(cost, sink, sinkId);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/json/OrderedMap.h"
-#include "shell/AnalyticsSourceSink.h"
+#include "services/Analytics.h"
 #include "shell/Currency.h"
 #include "shell/CurrencyTypeJson.h"
 

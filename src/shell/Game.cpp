@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/GameTime.h"
 #include "ui/CanvasPixelScaler.h"
@@ -34,6 +35,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"SetNextJobsUtc", &Game::SetNextJobsUtc},
         {"CreateProgression", &Game::CreateProgression},
         {"LoadTrucks", &Game::LoadTrucks},
+        {"InitializeAnalytics", &Game::InitializeAnalytics},
         {"InitializeNotifications", &Game::InitializeNotifications},
         {"AttachCityUpgradeData", &Game::AttachCityUpgradeData},
         {"RegisterScreens", &Game::RegisterScreens},
@@ -308,6 +310,8 @@ void Game::OnBackKey() {
 
 void Game::OnApplicationPause(bool paused) {
     if (!paused || !saveData.tutorialFinished) {
+        // Time in the background is never counted as play.
+        Analytics::ResetTimeInGameRequest();
         return;
     }
     onApplicationPauseScreens.clear();
@@ -330,6 +334,7 @@ void Game::OnApplicationPause(bool paused) {
         }
     }
     onApplicationPauseScreens.clear();
+    Analytics::UpdateTimeInGame();
 }
 
 } // namespace Kivvy

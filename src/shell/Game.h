@@ -43,7 +43,7 @@ class VehiclePart;
 // The methods are grouped by family; each family lives in the subsystem that owns its behaviour:
 // shell/Game.cpp (core, start-up, tick, back key, quit, pause, queries), shell/GameSave.cpp (the device save),
 // ui/GameScreens.cpp (screens), world/GameCities.cpp (cities and roads), world/GameJobs.cpp (jobs),
-// fleet/GameTrucks.cpp (trucks).
+// fleet/GameTrucks.cpp (trucks), services/GameAnalytics.cpp (analytics).
 class Game final : public Engine::Node,
                    public ICanvasChangeListener,
                    public ICityWallet,
@@ -243,6 +243,9 @@ private:
     void StartGameTick();
     void SetInitialized();
     void SubscribeToCityLock();
+    // The load's analytics step: binds analytics to this controller, sets the user properties and reports the
+    // player's state.
+    void InitializeAnalytics();
 
     bool HasMap() const;
 

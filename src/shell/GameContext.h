@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "shell/ProgressionLevelPointsPair.h"
@@ -9,6 +10,11 @@ namespace Engine {
 class PreferenceStore;
 class Random;
 } // namespace Engine
+
+namespace Platform {
+class AnalyticsService;
+class AttributionService;
+} // namespace Platform
 
 namespace Kivvy {
 
@@ -35,6 +41,10 @@ struct GameContext {
     Engine::Random* random = nullptr;     // the jobs' draws; none: the engine's global generator
     const IBackKey* backKey = nullptr;
     std::function<void()> quitApplication;
+    Platform::AnalyticsService* analytics = nullptr;     // where the game's events go; none: nowhere
+    Platform::AttributionService* attribution = nullptr; // the install-attribution events; none: nowhere
+    // The account id of the signed-in cloud account, empty when none is; none: no cloud backend.
+    std::function<std::string()> signedInAccountId;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
 };
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/AnalyticsSourceSink.h"
+#include "services/Analytics.h"
 
 namespace Kivvy {
 

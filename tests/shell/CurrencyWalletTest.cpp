@@ -3,32 +3,29 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "platform/AnalyticsService.h"
+#include "services/Analytics.h"
 #include "shell/Currency.h"
 #include "shell/CurrencyWallet.h"
 #include "shell/CurrencyWithLevelMultiplier.h"
-#include "shell/IWalletAnalytics.h"
 #include "shell/IWalletDialogs.h"
 
 namespace {
 
+using Kivvy::Analytics;
 using Kivvy::Currency;
 using Kivvy::CurrencyType;
 using Kivvy::CurrencyWallet;
-namespace Analytics = Kivvy::Analytics;
 
-// Records what the wallet would show and report, in order.
-class RecordingServices : public Kivvy::IWalletDialogs, public Kivvy::IWalletAnalytics {
+// Records what the wallet would show and report, in order: a reported event as its name and the values of its
+// own parameters (those after the two time parameters, which are all the base parameters while no game runs).
+class RecordingServices : public Kivvy::IWalletDialogs, public Platform::AnalyticsService {
 public:
-    RecordingServices() {
-        Kivvy::IWalletDialogs::Register(this);
-        Kivvy::IWalletAnalytics::Register(this);
-    }
-    ~RecordingServices() override {
-        Kivvy::IWalletDialogs::Unregister(this);
-        Kivvy::IWalletAnalytics::Unregister(this);
-    }
+    RecordingServices() { Kivvy::IWalletDialogs::Register(this); }
+    ~RecordingServices() override { Kivvy::IWalletDialogs::Unregister(this); }
 
     void TextDialog(const std::string& header, const std::string& text) override {
         events.push_back("dialog " + header + " / " + text);
@@ -40,17 +37,30 @@ public:
         confirm = std::move(onConfirm);
     }
     void ClearStack() override { events.push_back("clear"); }
-    void LogCurrencyReceived(const Currency& currency, Analytics::Source source, std::string_view sourceId) override {
-        events.push_back("received " + currency.GetTypeNameAsId() + " " + std::to_string(currency.Amount) + " " +
-                         std::string(Analytics::EnumName(source)) + " " + std::string(sourceId));
+    Engine::Result<void> LogEvent(std::string_view name,
+                                  const std::vector<Platform::AnalyticsParameter>& parameters) override {
+        std::string line(name);
+        for (std::size_t i = 2; i < parameters.size(); ++i) {
+            std::visit(
+                [&line](const auto& value) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                        line += " " + value;
+                    } else {
+                        line += " " + std::to_string(value);
+                    }
+                },
+                parameters[i].value);
+        }
+        events.push_back(line);
+        return {};
     }
-    void LogCurrencyUsed(const Currency& currency, Analytics::Sink sink, std::string_view sinkId) override {
-        events.push_back("used " + currency.GetTypeNameAsId() + " " + std::to_string(currency.Amount) + " " +
-                         std::string(Analytics::EnumName(sink)) + " " + std::string(sinkId));
-    }
+    Engine::Result<void> SetUserProperty(std::string_view, std::string_view) override { return {}; }
 
     std::vector<std::string> events;
     std::function<void()> confirm;
+
+private:
+    Analytics::ScopedService scope{*this};
 };
 
 class CurrencyWalletTest : public ::testing::Test {
@@ -86,8 +96,8 @@ TEST_F(CurrencyWalletTest, MissingCoinsAreOfferedForZindoAndBoughtOnConfirm) {
 
     services.events.clear();
     services.confirm();
-    EXPECT_EQ(services.events, (std::vector<std::string>{"clear", "used zindo 3 CurrencyConversion coins_to_zindo",
-                                                         "received coins 20 CurrencyConversion coins_to_zindo"}));
+    EXPECT_EQ(services.events, (std::vector<std::string>{"clear", "zindo_used currency_conversion 3 coins_to_zindo",
+                                                         "coins_received currency_conversion 20 coins_to_zindo"}));
     EXPECT_EQ(wallet.AmountOf(CurrencyType::Zindo), 2);
     EXPECT_EQ(wallet.AmountOf(CurrencyType::Coins), 120);
     // The trip itself is not paid: the player starts it again.
@@ -156,8 +166,8 @@ TEST_F(CurrencyWalletTest, QuietChecksAndPaymentsReportOnlyWhatHappened) {
     wallet.AddCurrency(Currency(CurrencyType::Scrap, 0), Analytics::Source::Scrap, "scrap");
     wallet.AddCurrency(Currency(CurrencyType::Zindo, -5), Analytics::Source::Shop, "refund");
     EXPECT_EQ(services.events,
-              (std::vector<std::string>{"used coins 150 RefillTruck Blue", "received scrap 0 Scrap scrap",
-                                        "received zindo -5 Shop refund"}));
+              (std::vector<std::string>{"coins_used refill_truck 150 Blue", "scrap_received scrap 0 scrap",
+                                        "zindo_received shop -5 refund"}));
     EXPECT_EQ(wallet.AmountOf(CurrencyType::Coins), 0);
     EXPECT_EQ(wallet.AmountOf(CurrencyType::Zindo), 15);
 }

@@ -60,6 +60,9 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.trucks = options.withMap ? trucks.get() : nullptr;
     context.random = &random;
     context.backKey = &backKey;
+    context.analytics = &analytics;
+    context.attribution = &attribution;
+    context.signedInAccountId = [this] { return accountId; };
     context.quitApplication = [this] { ++quitRequests; };
     context.xpProgressionLevels = {{1, 100}, {5, 200}};
     scene = std::make_unique<HeadlessScene>(Engine::Vector2Int{640, 360}, [this, &context](Engine::Scene& built) {

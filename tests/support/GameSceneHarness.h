@@ -1,7 +1,8 @@
 #pragma once
 
 // The real game scene, headless: an in-memory preference store, a manual wall clock installed as the game's
-// clock, the authored world and job content, a seeded generator, and fakes for the back key and quitting.
+// clock, the authored world and job content, a seeded generator, and fakes for the back key, quitting and the
+// analytics and attribution services.
 // Screens for a test are added by the arrange step, before the scene wakes.
 
 #include <functional>
@@ -12,6 +13,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
+#include "platform/FakeAnalyticsService.h"
+#include "platform/FakeAttributionService.h"
 #include "shell/Game.h"
 #include "shell/GameContext.h"
 #include "shell/GameTime.h"
@@ -99,6 +102,9 @@ public:
     std::unique_ptr<Kivvy::TruckCatalog> trucks;
     Engine::Random random{7};
     FakeBackKey backKey;
+    Platform::FakeAnalyticsService analytics;
+    Platform::FakeAttributionService attribution;
+    std::string accountId; // the signed-in cloud account the controller sees; empty: none
     int quitRequests = 0;
     std::vector<std::string> log;
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/AttributionService.h"
+
+namespace Platform {
+
+// The desktop attribution sink: one JSON object per event and line in a file of the data folder.
+class JsonLinesAttributionService final : public AttributionService {
+public:
+    explicit JsonLinesAttributionService(std::filesystem::path file);
+
+    Engine::Result<void> LogEvent(std::string_view name,
+                                  const std::vector<std::pair<std::string, std::string>>& values) override;
+
+    static std::filesystem::path DefaultFile();
+
+private:
+    std::filesystem::path file;
+    std::ofstream stream;
+};
+
+} // namespace Platform
