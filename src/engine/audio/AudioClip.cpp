@@ -32,16 +32,16 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::FromWavBytes(std::string nam
     if (stream == nullptr) {
         return Error{std::string("cannot read ") + name + ": " + SDL_GetError()};
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(stream, 1, &wavFormat, &buffer, &length) == nullptr) {
         return Error{std::string("cannot read ") + name + ": " + SDL_GetError()};
     }
     // Into signed 16-bit samples at the file's own rate and channels.
     SDL_AudioCVT convert;
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, static_cast<int>(spec.freq), AUDIO_S16SYS,
-                                        spec.channels, static_cast<int>(spec.freq));
+    const int built = SDL_BuildAudioCVT(&convert, wavFormat.format, wavFormat.channels, static_cast<int>(wavFormat.freq), AUDIO_S16SYS,
+                                        wavFormat.channels, static_cast<int>(wavFormat.freq));
     if (built < 0) {
         SDL_FreeWAV(buffer);
         return Error{std::string("cannot convert ") + name + ": " + SDL_GetError()};
@@ -60,7 +60,7 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::FromWavBytes(std::string nam
     }
     std::vector<std::int16_t> samples(converted / sizeof(std::int16_t));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
-    return FromSamples(std::move(name), std::move(samples), static_cast<int>(spec.freq), spec.channels);
+    return FromSamples(std::move(name), std::move(samples), static_cast<int>(wavFormat.freq), wavFormat.channels);
 }
 
 Result<std::shared_ptr<const AudioClip>> AudioClip::FromWavFile(const std::filesystem::path& file) {
