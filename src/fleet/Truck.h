@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Weak.h"
 #include "fleet/TruckState.h"
@@ -25,6 +26,7 @@ class Random;
 namespace Kivvy {
 
 class CityData;
+struct CityEdge;
 class ITruckOwner;
 class TruckData;
 
@@ -47,6 +49,30 @@ public:
     static inline Engine::Event<> onTruckUnlocked;
     // Raised when a part (not none) is put into a slot.
     static inline Engine::Event<> onPartEquip;
+
+    // Trip events, counted by the task systems.
+    static inline Engine::Event<> onRouteStart;
+    static inline Engine::Event<> onStarCityCargoDeparture;
+    static inline Engine::Event<> onRefuel;
+    static inline Engine::Event<> onIncidentRoadEnter;
+    static inline Engine::Event<> onIcedRoadEnter;
+    static inline Engine::Event<> onTrafficJamRoadEnter;
+    static inline Engine::Event<> onSteepHillRoadEnter;
+    static inline Engine::Event<> onTollRoadEnter;
+    static inline Engine::Event<> onIncidentRoadExit;
+    static inline Engine::Event<> onIcedRoadExit;
+    static inline Engine::Event<> onTrafficJamRoadExit;
+    static inline Engine::Event<> onSteepHillRoadExit;
+    static inline Engine::Event<> onTollRoadExit;
+    static inline Engine::Event<> onDifferentRegionEnterWithCargo;
+    static inline Engine::Event<int> onRouteEnd; // whole seconds of the trip
+
+    // Raised at every city of the route the truck reaches; route[0] is still the city left.
+    Engine::Event<Truck&, CityData&> onCityEnter;
+    Engine::Event<Truck&> onEdgeEnter;
+
+    // A truck covers its speed x TIME_SPEEDUP miles per real hour.
+    static constexpr float TIME_SPEEDUP = 200.0f;
 
     Truck() = default;
     ~Truck() override;
@@ -108,6 +134,33 @@ public:
     // route[0] while the truck stands in a city; none otherwise.
     CityData* CurrentCity() const;
     const std::vector<CityData*>& CurrentRoute() const;
+    // The road from route[0] to route[1] while on the road; none otherwise.
+    CityEdge* CurrentEdge() const;
+    float CurrentEdgeRatio() const;
+    float RemainingTime() const { return remainingTime - refuelingTime; }
+    float RemainingDistance() const { return remainingDistance; }
+    float RefuelingTime() const { return refuelingTime; }
+    // Less than 1 in a city with a refill boost: refuelling there is faster.
+    float CurrentCityRefillBoostMultiplier() const;
+    float RefillTimeWithCityBonus() const { return refillTime * CurrentCityRefillBoostMultiplier(); }
+    float RemainingRefuelTime() const { return RefillTimeWithCityBonus() - refuelingTime; }
+    float RangeRatio() const;
+
+    // Road factors combined with the truck's own.
+    // Miles per real second.
+    float GetAdjustedModifiedEdgeSpeed(const CityEdge& edge) const;
+    float GetModifiedEdgeRangeExhaustionRateModifier(const CityEdge& edge) const;
+    float GetModifiedEdgeRewardModifier(const CityEdge& edge) const;
+
+    // Trip.
+    // Advances the trip, or the refuelling in a city, from the stored clock to utcNow.
+    void Tick(Engine::DateTime utcNow);
+    // The first city must be the one the truck stands in; false leaves it standing there.
+    bool StartRoute(const std::vector<CityData*>& newRoute, Engine::DateTime utcNow);
+    // The trip estimate: distance and time left, refuel stops included.
+    void SetMovementPropertiesFromRouteParameters();
+    // The toll of the current road on every coin job on board.
+    void ApplyCurrentEdgeCargoRewardModifier();
 
     // Authored.
     CityData* initialCity = nullptr; // where a newly owned truck is placed
@@ -140,6 +193,15 @@ private:
     void ClearEffects();
     static CityData* RandomUnlockedCity(ITruckOwner& owner);
 
+    bool UpdateEnRoute(Engine::DateTime utcNow);
+    void UpdateInCity(Engine::DateTime utcNow);
+    void EnterEdge();
+    void LeaveEdge();
+    void ArriveToDestination(bool fromInstantFinish);
+    // A saved route that can no longer be driven: the truck stands in its first city again.
+    void ResetToFirstCity();
+    bool RouteIsDrivable() const;
+
     // Results of ModifyStats; caches, never saved.
     float speed = 0.0f;  // mph
     float weight = 0.0f; // tons
@@ -150,6 +212,11 @@ private:
     float edgeRangeExhaustionRateModifier = 1.0f;
     float edgeRewardModifier = 1.0f;
     float refuelTimeModifier = DEFAULT_REFUEL_TIME_MODIFIER;
+
+    // The trip estimate; caches, never saved.
+    float remainingTime = 0.0f;     // seconds to the destination, refuel stops included
+    float refuelingTime = 0.0f;     // on the road: seconds waited toward a pending refuel; in a city: the fuel as time
+    float remainingDistance = 0.0f; // miles
 };
 
 } // namespace Kivvy
