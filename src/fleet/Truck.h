@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,7 +18,10 @@
 #include "fleet/VehicleEngine.h"
 #include "fleet/VehiclePart.h"
 #include "fleet/VehicleTank.h"
+#include "shell/Currency.h"
 #include "shell/IRewardable.h"
+#include "world/ExtraRewardType.h"
+#include "world/IncidentType.h"
 
 namespace Engine {
 class Node;
@@ -35,6 +40,24 @@ struct VehiclePartEffect {
     VehiclePartEffectType vehiclePartEffectType = VehiclePartEffectType::None;
     std::vector<Engine::Weak<Engine::Node>> effectContainers;    // anchors, authored
     std::vector<Engine::Weak<Engine::Node>> instantiatedEffects; // shown now; rebuilt by ModifyStats
+};
+
+// One road of a quoted route, in route order.
+struct RoadInfo {
+    IncidentType incident = IncidentType::None;
+    ExtraRewardType extraRewardType = ExtraRewardType::None; // none when the road was listed earlier in the route
+    std::int64_t profit = 0;                                 // coins paid in the city it reaches
+    float distance = 0.0f;                                   // miles
+    float modifier = 1.0f;                                   // the toll factor of a toll road, else the speed factor
+};
+
+// What a planned route means for the truck, computed without touching it or its jobs.
+struct RouteQuote {
+    float distance = 0.0f;   // miles
+    float travelTime = 0.0f; // real seconds, refuel stops included
+    Currency cost{CurrencyType::Coins, 0};
+    Currency profit{CurrencyType::Coins, 0};
+    std::vector<RoadInfo> roadInfo;
 };
 
 // A truck: a vehicle with driving stats, engine, tank, parts and trailers. Every truck of the catalogue exists
@@ -73,6 +96,10 @@ public:
 
     // A truck covers its speed x TIME_SPEEDUP miles per real hour.
     static constexpr float TIME_SPEEDUP = 200.0f;
+    static constexpr float REFILL_MILE_INCREMENT = 10.0f;
+    static constexpr float REFILL_ZINDO_PRICE_INCREMENT = 0.1f;
+    static constexpr float FINISH_MILE_INCREMENT = 10.0f;
+    static constexpr float FINISH_ZINDO_PRICE_INCREMENT = 0.2f;
 
     Truck() = default;
     ~Truck() override;
@@ -145,6 +172,16 @@ public:
     float RefillTimeWithCityBonus() const { return refillTime * CurrentCityRefillBoostMultiplier(); }
     float RemainingRefuelTime() const { return RefillTimeWithCityBonus() - refuelingTime; }
     float RangeRatio() const;
+    CityData* FinalCity() const;
+    // Heading shown on the road; the short way round may cross the 180 degree meridian.
+    bool MovingWest() const;
+    float CurrentSpeed() const;
+    // Zindo to fill the tank at once: 0.1 per 10 range units missing, rounded up.
+    const Currency& InstantRefillPrice() const;
+    // Zindo to finish the trip at once: 0.2 per 10 miles left, rounded up.
+    const Currency& InstantFinishPrice() const;
+    // The road has a speed or fuel effect and the truck is at its very start.
+    static bool EnteredIncidentRoad(const CityEdge& edge, float routeLegProgress);
 
     // Road factors combined with the truck's own.
     // Miles per real second.
@@ -161,6 +198,14 @@ public:
     void SetMovementPropertiesFromRouteParameters();
     // The toll of the current road on every coin job on board.
     void ApplyCurrentEdgeCargoRewardModifier();
+    // The caller has charged the price first.
+    void InstantRefill(Engine::DateTime utcNow);
+    // Every road left is passed at once, with its events, deliveries and tolls; the caller has charged the price.
+    void InstantFinish(Engine::DateTime utcNow);
+    // Length, time, cost and coin profit of the route, and one row per road; the non-coin rewards of the jobs
+    // ending on the route are added to routeRewards. Replays the toll rule of the drive exactly.
+    RouteQuote SimulateRoute(const std::vector<CityData*>& route,
+                             std::map<CurrencyType, std::int64_t>& routeRewards) const;
 
     // Authored.
     CityData* initialCity = nullptr; // where a newly owned truck is placed
@@ -217,6 +262,8 @@ private:
     float remainingTime = 0.0f;     // seconds to the destination, refuel stops included
     float refuelingTime = 0.0f;     // on the road: seconds waited toward a pending refuel; in a city: the fuel as time
     float remainingDistance = 0.0f; // miles
+    mutable Currency instantRefillPrice{CurrencyType::Zindo, 0};
+    mutable Currency instantFinishPrice{CurrencyType::Zindo, 0};
 };
 
 } // namespace Kivvy

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -16,6 +18,7 @@
 #include "world/CityData.h"
 #include "world/CityEdge.h"
 #include "world/CityUpgradeData.h"
+#include "economy/CityEdgeExtraRewardData.h"
 
 using namespace Kivvy;
 using KivvyTest::MakeTruck;
@@ -379,6 +382,164 @@ TEST_F(TruckTripTest, TickingInPiecesMatchesOneTick) {
         }
         EXPECT_NEAR(std::get<2>(one), std::get<2>(many), 1e-2);
         EXPECT_EQ(oneWords, manyWords);
+    }
+}
+
+TEST_F(TruckTripTest, RoadFactors) {
+    struct Case {
+        const char* name;
+        IncidentType incident;
+        IncidentSeverity severity;
+        float mph;
+        float milesPerSecond, fuelUse, pay;
+    };
+    const Case cases[] = {
+        {"plain", IncidentType::None, IncidentSeverity::Low, 72, 4, 1, 1},
+        {"steep hill", IncidentType::SteepHill, IncidentSeverity::Low, 72, 2.4f, 1.6666667f, 1},
+        {"steep hill high", IncidentType::SteepHill, IncidentSeverity::High, 72, 0.8f, 5, 1},
+        {"traffic jam caps", IncidentType::TrafficJam, IncidentSeverity::Low, 72, 30.0f * 200 / 3600, 1, 1},
+        {"traffic jam high caps", IncidentType::TrafficJam, IncidentSeverity::High, 72, 10.0f * 200 / 3600, 1, 1},
+        {"slow truck keeps its speed", IncidentType::TrafficJam, IncidentSeverity::Low, 18, 1, 1, 1},
+        {"iced", IncidentType::IcedRoad, IncidentSeverity::Low, 72, 4, 2, 1},
+        {"toll", IncidentType::Taxes, IncidentSeverity::High, 72, 4, 1, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        truck->baseSpeed = c.mph;
+        truck->ModifyStats();
+        CityEdge edge;
+        edge.incidentType = c.incident;
+        edge.incidentSeverity = c.severity;
+        EXPECT_FLOAT_EQ(truck->GetAdjustedModifiedEdgeSpeed(edge), c.milesPerSecond);
+        EXPECT_FLOAT_EQ(truck->GetModifiedEdgeRangeExhaustionRateModifier(edge), c.fuelUse);
+        EXPECT_FLOAT_EQ(truck->GetModifiedEdgeRewardModifier(edge), c.pay);
+        EXPECT_EQ(Truck::EnteredIncidentRoad(edge, 0.0f),
+                  c.incident == IncidentType::SteepHill || c.incident == IncidentType::IcedRoad);
+        EXPECT_FALSE(Truck::EnteredIncidentRoad(edge, 0.5f));
+    }
+}
+
+TEST_F(TruckTripTest, QuoteAgreesWithTheDrive) {
+    truck->cargoHolders =
+        KivvyTest::Holders({CargoType::Crate, CargoType::Crate, CargoType::Crate, CargoType::Crate, CargoType::Crate});
+    ASSERT_TRUE(truck->LoadCargo(Job("C", 100)));
+    ASSERT_TRUE(truck->LoadCargo(Job("D", 101)));
+    Cargo& zindo = Job("D", 3);
+    zindo.cargoData.reward = Currency(CurrencyType::Zindo, 3);
+    ASSERT_TRUE(truck->LoadCargo(zindo));
+    ASSERT_TRUE(truck->LoadCargo(Job("E", 7)));
+    ASSERT_TRUE(truck->LoadCargo(Job("B", 50)));
+
+    std::map<CurrencyType, std::int64_t> rewards{{CurrencyType::Zindo, 1}};
+    const RouteQuote quote = truck->SimulateRoute(Route({"A", "B", "C", "D"}), rewards);
+    EXPECT_FLOAT_EQ(quote.distance, 290);
+    EXPECT_EQ(quote.profit.Amount, 50 + 100 + 81); // the toll before D: ceil(101 x 0.8)
+    EXPECT_EQ(quote.profit.Type, CurrencyType::Coins);
+    EXPECT_EQ(quote.cost.Amount, 26); // ceil(290^0.35 x 4^0.7 x sqrt(1.8)) = ceil(25.76)
+    EXPECT_EQ(rewards, (std::map<CurrencyType, std::int64_t>{{CurrencyType::Zindo, 4}}));
+    ASSERT_EQ(quote.roadInfo.size(), 3u);
+    EXPECT_EQ(quote.roadInfo[1].incident, IncidentType::IcedRoad);
+    EXPECT_EQ(quote.roadInfo[2].incident, IncidentType::Taxes);
+    EXPECT_FLOAT_EQ(quote.roadInfo[2].modifier, 0.8f);
+    EXPECT_FLOAT_EQ(quote.roadInfo[1].distance, 60);
+    EXPECT_EQ(std::vector<std::int64_t>({quote.roadInfo[0].profit, quote.roadInfo[1].profit, quote.roadInfo[2].profit}),
+              (std::vector<std::int64_t>{50, 100, 81}));
+    EXPECT_EQ(jobs[1]->Reward().Amount, 101) << "the quote leaves the jobs alone";
+
+    std::int64_t paid = 0;
+    Engine::ScopedConnection delivery = truck->onCityEnter.Add([&paid](Truck& driver, CityData& city) {
+        for (Cargo& cargo : driver.UnloadCargoForCity(city)) {
+            if (cargo.Reward().Type == CurrencyType::Coins) {
+                paid += cargo.Reward().Amount;
+            }
+        }
+    });
+    ASSERT_TRUE(truck->StartRoute(Route({"A", "B", "C", "D"}), At(0)));
+    EXPECT_FLOAT_EQ(quote.travelTime, truck->RemainingTime());
+    EXPECT_FLOAT_EQ(quote.travelTime, 440);
+    truck->Tick(At(1000));
+    EXPECT_EQ(paid, quote.profit.Amount);
+}
+
+TEST_F(TruckTripTest, QuoteRefuelStopsAndRepeatedRoads) {
+    edges[2]->extraRewardData = CityEdgeExtraRewardData{};
+    edges[2]->extraRewardData->rewardType = ExtraRewardType::Coins;
+    std::map<CurrencyType, std::int64_t> rewards;
+    record.routeRange = 80;
+    const RouteQuote exact = truck->SimulateRoute(Route({"C", "D"}), rewards);
+    EXPECT_FLOAT_EQ(exact.travelTime, 80) << "fuel covers the need exactly";
+    record.routeRange = 79;
+    EXPECT_FLOAT_EQ(truck->SimulateRoute(Route({"C", "D"}), rewards).travelTime, 130);
+
+    const RouteQuote twice = truck->SimulateRoute(Route({"C", "D", "C"}), rewards);
+    ASSERT_EQ(twice.roadInfo.size(), 2u);
+    EXPECT_EQ(twice.roadInfo[0].extraRewardType, ExtraRewardType::Coins);
+    EXPECT_EQ(twice.roadInfo[1].extraRewardType, ExtraRewardType::None);
+
+    const RouteQuote none = truck->SimulateRoute(Route({"A"}), rewards);
+    EXPECT_EQ(none.cost.Amount, 0);
+    EXPECT_TRUE(none.roadInfo.empty());
+    EXPECT_TRUE(rewards.empty());
+}
+
+TEST_F(TruckTripTest, PricesRoundUp) {
+    struct Case {
+        float fuel;
+        std::int64_t zindo;
+    };
+    truck->baseRange = 300;
+    truck->ModifyStats();
+    for (const Case c : {Case{0, 3}, Case{299, 1}, Case{300, 0}, Case{200, 1}, Case{199, 2}}) {
+        SCOPED_TRACE(c.fuel);
+        record.routeRange = c.fuel;
+        EXPECT_EQ(truck->InstantRefillPrice().Amount, c.zindo);
+        EXPECT_EQ(truck->InstantRefillPrice().Type, CurrencyType::Zindo);
+    }
+    truck->baseRange = 100;
+    truck->ModifyStats();
+    record.routeRange = 100;
+    ASSERT_TRUE(truck->StartRoute(Route({"A", "B", "C", "D"}), At(0)));
+    EXPECT_EQ(truck->InstantFinishPrice().Amount, 6); // 290 miles: 5.8
+    truck->Tick(At(40));
+    EXPECT_EQ(truck->InstantFinishPrice().Amount, 5); // 250 miles: 5.0
+}
+
+TEST_F(TruckTripTest, InstantFinishPassesEveryCityLeft) {
+    ASSERT_TRUE(truck->LoadCargo(Job("D", 101)));
+    ASSERT_TRUE(truck->StartRoute(Route({"A", "B", "C", "D"}), At(0)));
+    TripLog log(*truck);
+    truck->InstantFinish(At(30));
+    const std::vector<std::string> expected = {"city B", "region",    "incident+", "iced+",     "edge",
+                                               "city C", "incident-", "iced-",     "incident+", "toll+",
+                                               "edge",   "city D",    "incident-", "toll-",     "end"};
+    EXPECT_EQ(log.words, expected);
+    EXPECT_EQ(log.endSeconds, std::vector<int>{30});
+    EXPECT_EQ(truck->CurrentCity(), City("D"));
+    EXPECT_FLOAT_EQ(record.routeRange, 70) << "fuel as the tick left it";
+    EXPECT_EQ(jobs[0]->Reward().Amount, 81) << "the toll of the skipped road";
+
+    log.words.clear();
+    truck->InstantFinish(At(40));
+    EXPECT_EQ(log.words, std::vector<std::string>{}) << "in a city it only ticks";
+
+    truck->InstantRefill(At(41));
+    EXPECT_FLOAT_EQ(record.routeRange, 100);
+    EXPECT_EQ(log.words, std::vector<std::string>{"refuel"});
+}
+
+TEST_F(TruckTripTest, MovingWestTakesTheShortWayRound) {
+    EXPECT_TRUE(truck->MovingWest()) << "standing in a city";
+    struct Case {
+        float from, to;
+        bool west;
+    };
+    for (const Case c : {Case{170, -170, false}, Case{-170, 170, true}, Case{10, 5, true}, Case{5, 10, false}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        City("A")->longitude = c.from;
+        City("B")->longitude = c.to;
+        record.route = Route({"A", "B"});
+        record.routeLegProgress = 0.5f;
+        EXPECT_EQ(truck->MovingWest(), c.west);
     }
 }
 
