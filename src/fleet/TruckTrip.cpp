@@ -272,7 +272,7 @@ void Truck::ResetToFirstCity() {
     TruckData& data = *truckData;
     Engine::Log::Warning("[Truck] " + vehicleName + " has a route that cannot be driven; it stays in its first city");
     if (data.route.size() > 1) {
-        data.route.resize(1);
+        data.route.erase(data.route.begin() + 1, data.route.end());
     }
     data.routeLegProgress = std::nanf("");
     data.totalSecondsTraveling = 0.0f;
