@@ -337,6 +337,13 @@ TEST_F(TruckTripTest, BoostThatLeavesNoRefillTimeFillsWithoutNaN) {
 
 // One tick of T and many ticks summing to T land in the same place.
 TEST_F(TruckTripTest, TickingInPiecesMatchesOneTick) {
+    truck->cargoHolders = KivvyTest::Holders({CargoType::Crate, CargoType::Crate, CargoType::Crate});
+    std::int64_t* payout = nullptr;
+    Engine::ScopedConnection delivery = truck->onCityEnter.Add([&payout](Truck& driver, CityData& city) {
+        for (Cargo& cargo : driver.UnloadCargoForCity(city)) {
+            *payout += cargo.Reward().Amount;
+        }
+    });
     Engine::Random random(7);
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
@@ -346,6 +353,7 @@ TEST_F(TruckTripTest, TickingInPiecesMatchesOneTick) {
         const std::vector<CityData*>& route = routes[static_cast<std::size_t>(random.Range(0, 3))];
         const double total = 13.0 + random.Range(0, 600);
 
+        std::int64_t paid = 0;
         auto run = [&](int pieces, std::vector<std::string>& words, std::vector<int>& ends) {
             for (auto& city : cities) {
                 city->trucks.clear();
@@ -355,6 +363,13 @@ TEST_F(TruckTripTest, TickingInPiecesMatchesOneTick) {
             record.routeLegProgress = std::nanf("");
             record.routeRange = fuel;
             record.routeUtcLastUpdate = At(0);
+            record.differentRegionEntered = false;
+            truck->UnloadAllCargo();
+            for (const char* end : {"B", "C", "D"}) {
+                EXPECT_TRUE(truck->LoadCargo(Job(end, 97)));
+            }
+            paid = 0;
+            payout = &paid;
             TripLog log(*truck);
             EXPECT_TRUE(truck->StartRoute(route, At(0)));
             for (int i = 1; i <= pieces; ++i) {
@@ -362,7 +377,7 @@ TEST_F(TruckTripTest, TickingInPiecesMatchesOneTick) {
             }
             words = log.words;
             ends = log.endSeconds;
-            return std::make_tuple(truck->CurrentRoute(), record.routeLegProgress, record.routeRange);
+            return std::make_tuple(truck->CurrentRoute(), record.routeLegProgress, record.routeRange, paid);
         };
         std::vector<std::string> oneWords;
         std::vector<std::string> manyWords;
@@ -382,6 +397,7 @@ TEST_F(TruckTripTest, TickingInPiecesMatchesOneTick) {
         }
         EXPECT_NEAR(std::get<2>(one), std::get<2>(many), 1e-2);
         EXPECT_EQ(oneWords, manyWords);
+        EXPECT_EQ(std::get<3>(one), std::get<3>(many));
     }
 }
 
