@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Weak.h"
 #include "fleet/TruckState.h"
@@ -15,7 +18,10 @@
 #include "fleet/VehicleEngine.h"
 #include "fleet/VehiclePart.h"
 #include "fleet/VehicleTank.h"
+#include "shell/Currency.h"
 #include "shell/IRewardable.h"
+#include "world/ExtraRewardType.h"
+#include "world/IncidentType.h"
 
 namespace Engine {
 class Node;
@@ -25,6 +31,7 @@ class Random;
 namespace Kivvy {
 
 class CityData;
+struct CityEdge;
 class ITruckOwner;
 class TruckData;
 
@@ -33,6 +40,24 @@ struct VehiclePartEffect {
     VehiclePartEffectType vehiclePartEffectType = VehiclePartEffectType::None;
     std::vector<Engine::Weak<Engine::Node>> effectContainers;    // anchors, authored
     std::vector<Engine::Weak<Engine::Node>> instantiatedEffects; // shown now; rebuilt by ModifyStats
+};
+
+// One road of a quoted route, in route order.
+struct RoadInfo {
+    IncidentType incident = IncidentType::None;
+    ExtraRewardType extraRewardType = ExtraRewardType::None; // none when the road was listed earlier in the route
+    std::int64_t profit = 0;                                 // coins paid in the city it reaches
+    float distance = 0.0f;                                   // miles
+    float modifier = 1.0f;                                   // the toll factor of a toll road, else the speed factor
+};
+
+// What a planned route means for the truck, computed without touching it or its jobs.
+struct RouteQuote {
+    float distance = 0.0f;   // miles
+    float travelTime = 0.0f; // real seconds, refuel stops included
+    Currency cost{CurrencyType::Coins, 0};
+    Currency profit{CurrencyType::Coins, 0};
+    std::vector<RoadInfo> roadInfo;
 };
 
 // A truck: a vehicle with driving stats, engine, tank, parts and trailers. Every truck of the catalogue exists
@@ -47,6 +72,34 @@ public:
     static inline Engine::Event<> onTruckUnlocked;
     // Raised when a part (not none) is put into a slot.
     static inline Engine::Event<> onPartEquip;
+
+    // Trip events, counted by the task systems.
+    static inline Engine::Event<> onRouteStart;
+    static inline Engine::Event<> onStarCityCargoDeparture;
+    static inline Engine::Event<> onRefuel;
+    static inline Engine::Event<> onIncidentRoadEnter;
+    static inline Engine::Event<> onIcedRoadEnter;
+    static inline Engine::Event<> onTrafficJamRoadEnter;
+    static inline Engine::Event<> onSteepHillRoadEnter;
+    static inline Engine::Event<> onTollRoadEnter;
+    static inline Engine::Event<> onIncidentRoadExit;
+    static inline Engine::Event<> onIcedRoadExit;
+    static inline Engine::Event<> onTrafficJamRoadExit;
+    static inline Engine::Event<> onSteepHillRoadExit;
+    static inline Engine::Event<> onTollRoadExit;
+    static inline Engine::Event<> onDifferentRegionEnterWithCargo;
+    static inline Engine::Event<int> onRouteEnd; // whole seconds of the trip
+
+    // Raised at every city of the route the truck reaches; route[0] is still the city left.
+    Engine::Event<Truck&, CityData&> onCityEnter;
+    Engine::Event<Truck&> onEdgeEnter;
+
+    // A truck covers its speed x TIME_SPEEDUP miles per real hour.
+    static constexpr float TIME_SPEEDUP = 200.0f;
+    static constexpr float REFILL_MILE_INCREMENT = 10.0f;
+    static constexpr float REFILL_ZINDO_PRICE_INCREMENT = 0.1f;
+    static constexpr float FINISH_MILE_INCREMENT = 10.0f;
+    static constexpr float FINISH_ZINDO_PRICE_INCREMENT = 0.2f;
 
     Truck() = default;
     ~Truck() override;
@@ -108,6 +161,51 @@ public:
     // route[0] while the truck stands in a city; none otherwise.
     CityData* CurrentCity() const;
     const std::vector<CityData*>& CurrentRoute() const;
+    // The road from route[0] to route[1] while on the road; none otherwise.
+    CityEdge* CurrentEdge() const;
+    float CurrentEdgeRatio() const;
+    float RemainingTime() const { return remainingTime - refuelingTime; }
+    float RemainingDistance() const { return remainingDistance; }
+    float RefuelingTime() const { return refuelingTime; }
+    // Less than 1 in a city with a refill boost: refuelling there is faster.
+    float CurrentCityRefillBoostMultiplier() const;
+    float RefillTimeWithCityBonus() const { return refillTime * CurrentCityRefillBoostMultiplier(); }
+    float RemainingRefuelTime() const { return RefillTimeWithCityBonus() - refuelingTime; }
+    float RangeRatio() const;
+    CityData* FinalCity() const;
+    // Heading shown on the road; the short way round may cross the 180 degree meridian.
+    bool MovingWest() const;
+    float CurrentSpeed() const;
+    // Zindo to fill the tank at once: 0.1 per 10 range units missing, rounded up.
+    const Currency& InstantRefillPrice() const;
+    // Zindo to finish the trip at once: 0.2 per 10 miles left, rounded up.
+    const Currency& InstantFinishPrice() const;
+    // The road has a speed or fuel effect and the truck is at its very start.
+    static bool EnteredIncidentRoad(const CityEdge& edge, float routeLegProgress);
+
+    // Road factors combined with the truck's own.
+    // Miles per real second.
+    float GetAdjustedModifiedEdgeSpeed(const CityEdge& edge) const;
+    float GetModifiedEdgeRangeExhaustionRateModifier(const CityEdge& edge) const;
+    float GetModifiedEdgeRewardModifier(const CityEdge& edge) const;
+
+    // Trip.
+    // Advances the trip, or the refuelling in a city, from the stored clock to utcNow.
+    void Tick(Engine::DateTime utcNow);
+    // The first city must be the one the truck stands in; false leaves it standing there.
+    bool StartRoute(const std::vector<CityData*>& newRoute, Engine::DateTime utcNow);
+    // The trip estimate: distance and time left, refuel stops included.
+    void SetMovementPropertiesFromRouteParameters();
+    // The toll of the current road on every coin job on board.
+    void ApplyCurrentEdgeCargoRewardModifier();
+    // The caller has charged the price first.
+    void InstantRefill(Engine::DateTime utcNow);
+    // Every road left is passed at once, with its events, deliveries and tolls; the caller has charged the price.
+    void InstantFinish(Engine::DateTime utcNow);
+    // Length, time, cost and coin profit of the route, and one row per road; the non-coin rewards of the jobs
+    // ending on the route are added to routeRewards. Replays the toll rule of the drive exactly.
+    RouteQuote SimulateRoute(const std::vector<CityData*>& route,
+                             std::map<CurrencyType, std::int64_t>& routeRewards) const;
 
     // Authored.
     CityData* initialCity = nullptr; // where a newly owned truck is placed
@@ -140,6 +238,15 @@ private:
     void ClearEffects();
     static CityData* RandomUnlockedCity(ITruckOwner& owner);
 
+    bool UpdateEnRoute(Engine::DateTime utcNow);
+    void UpdateInCity(Engine::DateTime utcNow);
+    void EnterEdge();
+    void LeaveEdge();
+    void ArriveToDestination(bool fromInstantFinish);
+    // A saved route that can no longer be driven: the truck stands in its first city again.
+    void ResetToFirstCity();
+    bool RouteIsDrivable() const;
+
     // Results of ModifyStats; caches, never saved.
     float speed = 0.0f;  // mph
     float weight = 0.0f; // tons
@@ -150,6 +257,13 @@ private:
     float edgeRangeExhaustionRateModifier = 1.0f;
     float edgeRewardModifier = 1.0f;
     float refuelTimeModifier = DEFAULT_REFUEL_TIME_MODIFIER;
+
+    // The trip estimate; caches, never saved.
+    float remainingTime = 0.0f;     // seconds to the destination, refuel stops included
+    float refuelingTime = 0.0f;     // on the road: seconds waited toward a pending refuel; in a city: the fuel as time
+    float remainingDistance = 0.0f; // miles
+    mutable Currency instantRefillPrice{CurrencyType::Zindo, 0};
+    mutable Currency instantFinishPrice{CurrencyType::Zindo, 0};
 };
 
 } // namespace Kivvy

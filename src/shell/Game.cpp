@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "fleet/Truck.h"
+#include "fleet/TruckData.h"
 #include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/GameTime.h"
@@ -226,6 +228,13 @@ void Game::TickWorld(Engine::DateTime utcNow) {
         CityData* city = cities[i];
         if (city->nextJobsUtc < utcNow) {
             SpawnNewJobs(*city, utcNow);
+        }
+    }
+    // One after another, so a catch-up pays the trucks in ownership order.
+    for (std::size_t i = 0; i < ownedTrucks.size(); ++i) {
+        Truck* truck = ownedTrucks[i];
+        if (saveData.tutorialFinished && truck->Owned() && !truck->truckData->deactivated) {
+            truck->Tick(utcNow);
         }
     }
     if (Screen* screen = activeScreen.Get()) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
+#include "engine/core/Event.h"
 #include "engine/store/PreferenceStore.h"
 #include "fleet/FleetTestSupport.h"
 #include "fleet/Truck.h"
@@ -12,6 +14,7 @@
 #include "fleet/VehiclePartBase.h"
 #include "shell/Game.h"
 #include "world/CityData.h"
+#include "world/CityEdge.h"
 #include "world/MapData.h"
 #include "support/GameSceneHarness.h"
 #include "ui/DialogSystem.h"
@@ -206,4 +209,44 @@ TEST(GameTrucksSceneTest, TheSceneLoadsTheAuthoredTrucksAndTheSaveKeepsTheirPart
     EXPECT_FALSE(truck.vehicleEngine.CanUpgradeEngine(false));
     ASSERT_NE(DialogSystem::TopDialog(), nullptr);
     EXPECT_EQ(DialogSystem::TopDialog()->Header(), "Get VIP pack");
+}
+
+// The world tick drives owned active trucks once the forced tutorial is done, one after another in ownership
+// order.
+TEST_F(GameTrucksTest, TheWorldTickDrivesTheFleetAfterTheTutorial) {
+    CityEdge road;
+    road.start = &City(0);
+    road.end = &City(1);
+    road.length = 10;
+    City(0).edges.Set(City(1), road);
+    City(1).edges.Set(City(0), road);
+    const Engine::DateTime start = Engine::DateTime::FromUnixSeconds(1'800'000'000);
+    for (auto& city : cities) {
+        city->nextJobsUtc = start.AddSeconds(1e9);
+    }
+    std::vector<std::string> arrivals;
+    std::vector<Engine::ScopedConnection> connections;
+    for (const char* uid : {"second", "first", "parked"}) {
+        Truck& truck = AddTruck(uid, City(0));
+        TruckData& record = Record(uid);
+        record.owned = true;
+        record.route = {&City(0)};
+        record.routeRange = 1000;
+        truck.Load(record);
+        City(0).trucks.push_back(&truck);
+        ASSERT_TRUE(truck.StartRoute({&City(0), &City(1)}, start));
+        connections.emplace_back(
+            truck.onCityEnter.Add([&arrivals](Truck& driver, CityData&) { arrivals.push_back(driver.uid); }));
+    }
+    Record("parked").deactivated = true;
+    game.ownedTrucks = {trucks[1].get(), trucks[0].get(), trucks[2].get()};
+
+    game.TickWorld(start.AddSeconds(3600));
+    EXPECT_TRUE(arrivals.empty()) << "nothing moves during the forced tutorial";
+
+    game.saveData.tutorialFinished = true;
+    game.TickWorld(start.AddSeconds(3600));
+    EXPECT_EQ(arrivals, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(HasFlag(trucks[2]->State(), TruckState::Inactive));
+    EXPECT_FLOAT_EQ(Record("parked").routeLegProgress, 0);
 }
