@@ -9,6 +9,7 @@
 #include "fleet/IFleetDialogs.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "services/Analytics.h"
 #include "world/Cargo.h"
 #include "world/CityData.h"
 #include "world/CityEdge.h"
@@ -248,7 +249,7 @@ void Truck::LeaveEdge() {
     }
 }
 
-void Truck::ArriveToDestination(bool /*fromInstantFinish*/) {
+void Truck::ArriveToDestination(bool fromInstantFinish) {
     TruckData& data = *truckData;
     if (data.route.empty()) {
         return;
@@ -258,6 +259,8 @@ void Truck::ArriveToDestination(bool /*fromInstantFinish*/) {
         return;
     }
     Engine::Log::Info(vehicleName + " arrived in " + city->name);
+    Analytics::LogJobFinished(*this, *city, data.totalDistanceTraveling, data.totalSecondsTraveling,
+                              fromInstantFinish ? Analytics::JobEnd::Rushed : Analytics::JobEnd::Finished);
     city->trucks.push_back(this);
     remainingTime = 0.0f;
     remainingDistance = 0.0f;

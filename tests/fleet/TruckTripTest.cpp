@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/FakeAnalyticsService.h"
+#include "services/Analytics.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
@@ -560,3 +562,33 @@ TEST_F(TruckTripTest, MovingWestTakesTheShortWayRound) {
 }
 
 } // namespace
+
+TEST_F(TruckTripTest, ArrivalReportsTheFinishedJobWithTheTripTotals) {
+    Platform::FakeAnalyticsService service;
+    Kivvy::Analytics::ScopedService scoped(service);
+    ASSERT_TRUE(truck->StartRoute(Route({"A", "B"}), At(0)));
+    truck->Tick(At(1000));
+    ASSERT_TRUE(truck->StartRoute(Route({"B", "C"}), At(1000)));
+    truck->InstantFinish(At(1001));
+    std::vector<std::pair<std::string, std::string>> finished;
+    for (const auto& event : service.events) {
+        if (event.name != "job_finished") {
+            continue;
+        }
+        std::string endCity, status;
+        double distance = 0;
+        for (const auto& parameter : event.parameters) {
+            if (parameter.name == "end_city") {
+                endCity = std::get<std::string>(parameter.value);
+            } else if (parameter.name == "status") {
+                status = std::get<std::string>(parameter.value);
+            } else if (parameter.name == "distance") {
+                distance = std::get<double>(parameter.value);
+            }
+        }
+        EXPECT_GT(distance, 0);
+        finished.emplace_back(endCity, status);
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {{"B", "finished"}, {"C", "rushed"}};
+    EXPECT_EQ(finished, expected);
+}
