@@ -13,6 +13,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "shell/ExperienceTable.h"
 #include "shell/Game.h"
+#include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
 #include "world/WorldContent.h"
 
@@ -39,6 +40,11 @@ void KivvyApp::Start(Engine::Application& application) {
     if (auto loaded = CargoContent::LoadFromAssets()) {
         cargo = std::make_unique<CargoContent>(std::move(*loaded));
     }
+    if (world != nullptr) {
+        if (auto loaded = TruckCatalog::LoadFromAssets(*world)) {
+            trucks = std::move(*loaded);
+        }
+    }
     if (auto loaded = ExperienceTable::LoadFromAssets()) {
         experienceTable = std::move(*loaded);
     }
@@ -48,6 +54,7 @@ void KivvyApp::Start(Engine::Application& application) {
         GameContext context(*preferences);
         context.world = world.get();
         context.cargo = cargo.get();
+        context.trucks = trucks.get();
         context.xpProgressionLevels = experienceTable;
         context.backKey = this;
         context.quitApplication = [&application] { application.RequestQuit(); };

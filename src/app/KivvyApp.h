@@ -15,6 +15,7 @@ class SceneManager;
 namespace Kivvy {
 
 class CargoContent;
+class TruckCatalog;
 class Game;
 class WorldContent;
 
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<Engine::PreferenceStore> preferences;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
+    std::unique_ptr<TruckCatalog> trucks;
     std::vector<ProgressionLevelPointsPair> experienceTable;
     std::unique_ptr<Engine::SceneManager> scenes;
     bool backKeyPressed = false; // during the frame the key went down

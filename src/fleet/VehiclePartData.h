@@ -9,6 +9,15 @@ public:
     int level = 1;
     int duplicates = 0;
 
+    // Sticky: once a level above 1 or a duplicate has been seen, the flag is set and stays set, also after the
+    // duplicates are spent.
+    bool Unlocked() {
+        if (!unlocked) {
+            unlocked = level >= 2 || duplicates > 0;
+        }
+        return unlocked;
+    }
+
     bool operator==(const VehiclePartData&) const = default;
 
     template <class A> void Members(A& a) {

@@ -28,10 +28,12 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
     // Later features insert their steps at their place in this list.
     static constexpr StartUpStep steps[] = {
         {"ClearStaticFlags", &Game::ClearStaticFlags},
+        {"PrepareTrucks", &Game::PrepareTrucks},
         {"InitTopPanel", &Game::InitTopPanel},
         {"BuildCities", &Game::BuildCities},
         {"SetNextJobsUtc", &Game::SetNextJobsUtc},
         {"CreateProgression", &Game::CreateProgression},
+        {"LoadTrucks", &Game::LoadTrucks},
         {"InitializeNotifications", &Game::InitializeNotifications},
         {"AttachCityUpgradeData", &Game::AttachCityUpgradeData},
         {"RegisterScreens", &Game::RegisterScreens},
@@ -59,7 +61,11 @@ void Game::Awake() {
         Engine::Random& random = context.random != nullptr ? *context.random : Engine::Random::Global();
         jobSystem = std::make_unique<JobSystem>(cityGraph.cities, random, cargo->catalogs, cargo->cargoRefreshInterval);
     }
-    cityGraph.SetServices(CityGraph::Services{this, this, jobSystem.get(), nullptr});
+    if (jobSystem != nullptr) {
+        jobSystem->SetServices(JobSystem::Services{this});
+    }
+    cityGraph.SetServices(CityGraph::Services{this, this, jobSystem.get(), this});
+    CreateTrucks();
     if (CanvasPixelScaler* scaler = canvasPixelScaler.Get()) {
         canvasLink = scaler->onCanvasChanged.Add([this](CanvasPixelScaler& changed) { OnCanvasChanged(changed); });
     }

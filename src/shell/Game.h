@@ -15,12 +15,16 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Weak.h"
+#include "fleet/ITruckOwner.h"
+#include "fleet/TruckByCurrentCityNameComparer.h"
+#include "fleet/TruckRoster.h"
 #include "shell/GameContext.h"
 #include "shell/SaveData.h"
 #include "ui/ICanvasChangeListener.h"
 #include "ui/Screen.h"
 #include "world/CityGraph.h"
 #include "world/CityGraphServices.h"
+#include "world/JobServices.h"
 
 namespace Kivvy {
 
@@ -29,6 +33,7 @@ class InGameNotificationSystem;
 class JobSystem;
 class TopPanel;
 class Truck;
+class VehiclePart;
 
 // The controller of the game scene. It owns the save record (and through it the wallet and the experience
 // counter), the road graph over the authored cities, the screen registry and stack; it runs the scene start-up
@@ -37,8 +42,15 @@ class Truck;
 //
 // The methods are grouped by family; each family lives in the subsystem that owns its behaviour:
 // shell/Game.cpp (core, start-up, tick, back key, quit, pause, queries), shell/GameSave.cpp (the device save),
-// ui/GameScreens.cpp (screens), world/GameCities.cpp (cities and roads), world/GameJobs.cpp (jobs).
-class Game final : public Engine::Node, public ICanvasChangeListener, public ICityWallet, public ICityDialogs {
+// ui/GameScreens.cpp (screens), world/GameCities.cpp (cities and roads), world/GameJobs.cpp (jobs),
+// fleet/GameTrucks.cpp (trucks).
+class Game final : public Engine::Node,
+                   public ICanvasChangeListener,
+                   public ICityWallet,
+                   public ICityDialogs,
+                   public ICityTrucks,
+                   public IJobTrucks,
+                   public ITruckOwner {
 public:
     static constexpr float TIME_SPEEDUP = 200.0f; // trips run this many times faster than the nominal speeds
     static constexpr std::string_view SAVE_DATA_KEY = "saveData";
@@ -82,7 +94,7 @@ public:
     const CurrencyWallet& PlayerWallet() const { return saveData.playerWallet; }
     ProgressionPoints* KivvyPassXP() const { return saveData.kivvyPassData.kivvyPassXp.get(); }
     ExtraRewardsData& ExtraRewards() { return saveData.extraRewards; }
-    const std::vector<CityData*>& Cities() const { return cityGraph.cities; }
+    const std::vector<CityData*>& Cities() const override { return cityGraph.cities; }
     const GameContext& Context() const { return context; }
 
     // Queries.
@@ -136,6 +148,36 @@ public:
     // The jobs of the world; none without authored job content.
     JobSystem* Jobs() const { return jobSystem.get(); }
 
+    // Trucks.
+    // The load's truck step: every truck, in order, gets its record (an old uid's record is taken over when no
+    // record has the uid yet; a truck without one gets a new record), binds it and the VIP factor, joins the
+    // truck list of the city it stands in, which is unlocked, and is added to the owned trucks unless it is
+    // locked.
+    void LoadTrucks();
+    // The save's truck step: every truck's part states into its record.
+    void WriteTrucksToRecords();
+    // Appends the truck to the owned trucks and its parts to the parts pool, without a duplicate check: once per
+    // owned truck.
+    void AddTruck(Truck& truck) override;
+    // The jobs' and trucks' draws: the context's generator, or the engine's.
+    Engine::Random& Random() override;
+    // The owned trucks that are not deactivated, in ownership order.
+    std::vector<Truck*> OwnedActiveTrucks() const;
+    std::vector<VehiclePart*> LockedPartsPool() const;
+    std::vector<VehiclePart*> UnlockedPartsPool() const;
+    // Every unlocked part holds the most duplicates allowed; true without unlocked parts.
+    bool MaxDuplicatesReachedOnAllParts() const;
+    // With no truck, the first owned active truck. Otherwise the truck `direction` steps away among the owned
+    // active trucks ordered by truckComparer (those on the road first), wrapping around.
+    Truck* NextTruck(const Truck* truck, int direction) const;
+    Truck* FindTruck(std::string_view uid) const;
+    // True when no owned active truck has a slot of the kind, also when there is none.
+    bool NoVehiclesWithCargoType(CargoType type) override;
+    void CollectCargoAboardTrucksIn(const CityData& city, std::vector<const Cargo*>& jobs) override;
+    bool HasActiveTruckIn(const CityData& city) override;
+    // Some owned active truck on the road has the city on its route.
+    bool ThisCityIsInRoute(const CityData& city) override;
+
     // The city operations' wallet and dialogs.
     bool Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) override;
     void Add(const Currency& amount, CityWalletReason source, const std::string& contextId) override;
@@ -154,10 +196,14 @@ public:
     Engine::Weak<Engine::Node> popupTint; // dims what lies below the top popup
     Engine::Weak<Engine::Node> popups;    // the parent of the popup screens
 
-    Engine::Weak<Screen> activeScreen; // the screen on top
-    CityGraph cityGraph;               // the cities in map-dot order and their roads
-    std::vector<Truck*> allTrucks;     // every truck object of the scene, owned or not
-    std::vector<Truck*> ownedTrucks;   // the player's trucks, in order of acquisition
+    Engine::Weak<Screen> activeScreen;      // the screen on top
+    CityGraph cityGraph;                    // the cities in map-dot order and their roads
+    std::vector<Truck*> allTrucks;          // every truck object of the scene, owned or not
+    std::vector<Truck*> ownedTrucks;        // the player's trucks, in order of acquisition
+    std::vector<VehiclePart*> allPartsPool; // the parts of all owned trucks
+    TruckByCurrentCityNameComparer truckComparer;
+    Truck* campaign4TruckReward = nullptr; // the campaign's truck rewards, from the catalogue
+    Truck* campaign24TruckReward = nullptr;
     SaveData saveData;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
 
@@ -175,10 +221,14 @@ protected:
 private:
     Engine::Routine GameTick();
 
+    // The scene's truck objects, made from the authored catalogue when the controller wakes.
+    void CreateTrucks();
+
     // Start-up steps, in their order.
     void ClearStaticFlags();
     void InitTopPanel();
     void BuildCities();
+    void PrepareTrucks();
     void SetNextJobsUtc();
     void CreateProgression();
     void InitializeNotifications();
@@ -201,6 +251,7 @@ private:
     std::unique_ptr<InGameNotificationSystem> notificationSystem; // the badge tree of this scene
     Engine::ScopedConnection levelUpTaskLink;                     // the experience counter's level-ups
     Engine::ScopedConnection canvasLink;                          // the scaler's changes
+    TruckRoster truckRoster; // owns allTrucks; last, so its trucks leave the cities first
 };
 
 template <class T> T* Game::NextInCycle(std::span<T* const> order, const T* current, int direction) {

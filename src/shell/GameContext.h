@@ -13,6 +13,7 @@ class Random;
 namespace Kivvy {
 
 class CargoContent;
+class TruckCatalog;
 class WorldContent;
 
 // The device's back key (Escape on desktop), polled once per frame.
@@ -28,9 +29,10 @@ struct GameContext {
     explicit GameContext(Engine::PreferenceStore& preferences) : preferences(preferences) {}
 
     Engine::PreferenceStore& preferences;
-    WorldContent* world = nullptr;       // the authored world; none: a run without a map and without cities
-    const CargoContent* cargo = nullptr; // the authored job content; none: no jobs are made
-    Engine::Random* random = nullptr;    // the jobs' draws; none: the engine's global generator
+    WorldContent* world = nullptr;        // the authored world; none: a run without a map and without cities
+    const CargoContent* cargo = nullptr;  // the authored job content; none: no jobs are made
+    const TruckCatalog* trucks = nullptr; // the authored trucks; none: a run without trucks
+    Engine::Random* random = nullptr;     // the jobs' draws; none: the engine's global generator
     const IBackKey* backKey = nullptr;
     std::function<void()> quitApplication;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table

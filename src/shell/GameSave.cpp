@@ -22,6 +22,7 @@ bool Game::TrySaveLocally(Engine::DateTime& utcNow) {
         return false;
     }
     ExtensionMethods::ThisObjectLog(*this, "Saving game");
+    WriteTrucksToRecords();
     const std::string json = Engine::Json::Write(saveData);
     const Engine::DateTime now = GameTime::UtcNow();
     Engine::PreferenceStore& store = context.preferences;

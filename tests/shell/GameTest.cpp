@@ -42,12 +42,11 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
     }});
     harness.Start();
     const std::vector<std::string> expected = {
-        "ClearStaticFlags",      "InitTopPanel",          "BuildCities",
-        "SetNextJobsUtc",        "CreateProgression",     "InitializeNotifications",
-        "AttachCityUpgradeData", "RegisterScreens",       "SubscribeToLevelUps",
-        "PrepareTopPanel",       "CalculateRoutes",       "ShowActiveScreen",
-        "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
-        "SetInitialized",        "SubscribeToCityLock",
+        "ClearStaticFlags",      "PrepareTrucks",     "InitTopPanel",        "BuildCities",
+        "SetNextJobsUtc",        "CreateProgression", "LoadTrucks",          "InitializeNotifications",
+        "AttachCityUpgradeData", "RegisterScreens",   "SubscribeToLevelUps", "PrepareTopPanel",
+        "CalculateRoutes",       "ShowActiveScreen",  "WaitForTutorial",     "EvaluateNotifications",
+        "StartGameTick",         "SetInitialized",    "SubscribeToCityLock",
     };
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(Game::Initialized);

@@ -50,10 +50,14 @@ GameSceneHarness::GameSceneHarness(Options options) {
     if (loadedWorld && loadedCargo) {
         world = std::move(*loadedWorld);
         cargo = std::make_unique<Kivvy::CargoContent>(std::move(*loadedCargo));
+        if (auto loadedTrucks = Kivvy::TruckCatalog::LoadFromAssets(*world)) {
+            trucks = std::move(*loadedTrucks);
+        }
     }
     Kivvy::GameContext context(*store);
     context.world = options.withMap ? world.get() : nullptr;
     context.cargo = cargo.get();
+    context.trucks = options.withMap ? trucks.get() : nullptr;
     context.random = &random;
     context.backKey = &backKey;
     context.quitApplication = [this] { ++quitRequests; };

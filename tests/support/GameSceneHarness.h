@@ -18,6 +18,7 @@
 #include "support/HeadlessScene.h"
 #include "ui/Screen.h"
 #include "ui/TopPanel.h"
+#include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
 #include "world/WorldContent.h"
 
@@ -97,6 +98,7 @@ public:
     std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
     std::unique_ptr<Kivvy::WorldContent> world;
     std::unique_ptr<Kivvy::CargoContent> cargo;
+    std::unique_ptr<Kivvy::TruckCatalog> trucks;
     Engine::Random random{7};
     FakeBackKey backKey;
     int quitRequests = 0;
