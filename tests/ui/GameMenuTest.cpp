@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
 #include "shell/ProgressionPoints.h"
 #include "support/GameSceneHarness.h"
 #include "ui/GameMenu.h"
+#include "ui/GameMenuArt.h"
 
 namespace {
 
@@ -109,6 +115,47 @@ TEST_F(GameMenuTest, ButtonsShowTheirScreenAndLoadIt) {
     menu->OpenTasks(); // no tasks screen in this scene
     EXPECT_TRUE(harness.log.empty());
     EXPECT_EQ(harness.Game().activeScreen.Get(), collection);
+}
+
+TEST(GameMenuArtTest, TheBarShowsTheTicketWithItsLevelAndTheThreeButtons) {
+    GameSceneHarness harness({.screen = {1280, 720}, .arrange = [](GameSceneHarness& h) {
+                                  h.AddScreen<Root>("Root", TopPanelFlags::INFO, false, true);
+                              }});
+    harness.Start();
+    Root& root = *harness.Game().GetScreen<Root>();
+    root.Rect().Stretch();
+    auto& menu = root.AddChild<GameMenu>();
+    menu.Rect().Stretch();
+    Kivvy::BuildGameMenuArt(menu, KivvyTest::TestAssets());
+    harness.Game().saveData.xp = std::make_unique<Kivvy::ProgressionPoints>(std::vector<std::int64_t>{0, 10, 20});
+    harness.Game().saveData.xp->SetPoints(20);
+    harness.Game().saveData.kivvyPassData.kivvyPassXp =
+        std::make_unique<Kivvy::ProgressionPoints>(std::vector<std::int64_t>{0, 100, 200});
+    harness.Game().saveData.kivvyPassData.kivvyPassXp->SetPoints(150);
+    menu.isKivvyPassSeasonActive = [] { return true; };
+    menu.Load(harness.Game());
+    harness.Advance(1.0 / 60.0);
+    if (const char* folder = std::getenv("KIVVY_SCREENSHOTS")) {
+        (void)harness.Headless().SaveScreenshot(std::filesystem::path(folder) / "game_menu.png");
+    }
+
+    // Four buttons in a row on the bottom edge, the pass first.
+    const Engine::Node* bar = menu.FindChild("Bar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->ChildCount(), 4u);
+    EXPECT_EQ(bar->Child(0).Name(), "KivvyPass");
+    for (std::size_t i = 1; i < bar->ChildCount(); ++i) {
+        EXPECT_GT(bar->Child(i).WorldRect().x, bar->Child(i - 1).WorldRect().x);
+        EXPECT_FLOAT_EQ(bar->Child(i).WorldRect().width, 16 * 4);
+    }
+    EXPECT_LT(bar->WorldRect().y, 8);
+    // The season's ticket is gold; its level badge reads the pass level.
+    const Engine::FloatRect ticket = bar->Child(0).WorldRect();
+    const std::uint32_t middle = harness.Headless().ArgbAt(static_cast<int>(ticket.x + 3 * 4 + 2),
+                                                           720 - static_cast<int>(ticket.y + ticket.height / 2));
+    EXPECT_EQ(middle, KivvyTest::TestAssets().Colors().Find("gold")->ToArgb());
+    EXPECT_TRUE(menu.kivvyPassLevelContainer->ActiveInHierarchy());
+    EXPECT_EQ(menu.kivvyPassLevelLabel->GetText(), "2");
 }
 
 } // namespace
