@@ -4,8 +4,10 @@
 
 #include "app/GameScene.h"
 #include "app/TitleArt.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/os/Os.h"
 #include "engine/render/Assets.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
@@ -27,6 +29,9 @@ KivvyApp::~KivvyApp() {
 }
 
 void KivvyApp::Start(Engine::Application& application) {
+    audio = Engine::AudioOutput::Open(application.Headless() ? Engine::AudioDevice::None : Engine::AudioDevice::Open,
+                                      application.Frames());
+    os = std::make_unique<Engine::SdlOs>([&application] { application.RequestQuit(); });
     assets = Engine::Assets::Load(Engine::Paths::AssetsFolder());
     if (auto opened = Engine::PreferenceStore::Open(Engine::PreferenceStore::DefaultFile())) {
         preferences = std::move(*opened);
@@ -60,26 +65,46 @@ void KivvyApp::Start(Engine::Application& application) {
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));
     });
+    scenes->SetInput(&input.State());
     scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
     (void)scenes->LoadScene(GameScene::NAME);
 }
 
-void KivvyApp::HandleEvent(Engine::Application&, const SDL_Event& event) {
+void KivvyApp::HandleEvent(Engine::Application& application, const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
         (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
         backKeyPressed = true;
     }
+    redrawRequested = redrawRequested || event.type == SDL_WINDOWEVENT;
+    input.HandleSdlEvent(event, application.Window(), {application.OutputWidth(), application.OutputHeight()});
 }
 
 void KivvyApp::Update(Engine::Application& application) {
+    // Nodes destroyed during the last frame go now, after it was drawn (or found unchanged).
+    scenes->EndFrame();
     scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
+    Engine::Scene* drawnOrder[] = {scenes->ActiveScene(), &scenes->PersistentScene()};
+    input.ProcessFrame(drawnOrder);
     scenes->Update();
     backKeyPressed = false;
 }
 
+bool KivvyApp::NeedsRedraw(Engine::Application& application) {
+    frame.SetOutputSize({application.OutputWidth(), application.OutputHeight()});
+    frame.Begin();
+    scenes->Draw(frame);
+    const bool redraw = redrawRequested || frame.ChangedSinceLast();
+    redrawRequested = false;
+    return redraw;
+}
+
 void KivvyApp::Draw(Engine::Application&, Engine::Renderer& renderer) {
-    scenes->Draw(renderer);
-    scenes->EndFrame();
+    frame.Replay(renderer);
+}
+
+void KivvyApp::Stop(Engine::Application&) {
+    scenes.reset();
+    audio.reset();
 }
 
 void KivvyApp::Pause(Engine::Application&, bool paused) {

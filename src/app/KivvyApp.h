@@ -3,10 +3,14 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/DrawList.h"
 #include "shell/GameContext.h"
 
 namespace Engine {
 class Assets;
+class AudioOutput;
+class Os;
 class PreferenceStore;
 class Scene;
 class SceneManager;
@@ -29,12 +33,18 @@ public:
     void Start(Engine::Application& application) override;
     void HandleEvent(Engine::Application& application, const SDL_Event& event) override;
     void Update(Engine::Application& application) override;
+    bool NeedsRedraw(Engine::Application& application) override;
     void Draw(Engine::Application& application, Engine::Renderer& renderer) override;
     void Pause(Engine::Application& application, bool paused) override;
+    // The scenes, then the sound device, before SDL itself shuts down.
+    void Stop(Engine::Application& application) override;
 
     bool PressedThisFrame() const override { return backKeyPressed; }
 
     Engine::SceneManager* Scenes() const { return scenes.get(); }
+    Engine::InputSystem& Input() { return input; }
+    Engine::AudioOutput* Audio() const { return audio.get(); }
+    Engine::Os* Os() const { return os.get(); }
     // The controller of the active scene, when it is the game scene.
     Game* ActiveGame() const;
     // The boot scene's picture: the game's name on a panel over the road (the game scene shows it as its
@@ -42,6 +52,10 @@ public:
     static void BuildBootScene(Engine::Scene& scene);
 
 private:
+    // Declared before the scenes, so they outlive every node that uses them.
+    Engine::InputSystem input;
+    std::unique_ptr<Engine::AudioOutput> audio;
+    std::unique_ptr<Engine::Os> os;
     std::unique_ptr<Engine::Assets> assets;
     std::unique_ptr<Engine::PreferenceStore> preferences;
     std::unique_ptr<WorldContent> world;
@@ -49,7 +63,9 @@ private:
     std::unique_ptr<TruckCatalog> trucks;
     std::vector<ProgressionLevelPointsPair> experienceTable;
     std::unique_ptr<Engine::SceneManager> scenes;
-    bool backKeyPressed = false; // during the frame the key went down
+    bool backKeyPressed = false;  // during the frame the key went down
+    Engine::DrawList frame;       // this frame's drawing, compared with the last one's
+    bool redrawRequested = false; // the window needs painting whatever the scenes draw
 };
 
 } // namespace Kivvy

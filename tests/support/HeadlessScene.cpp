@@ -31,6 +31,10 @@ HeadlessScene::HeadlessScene(Engine::Vector2Int screen, const Engine::SceneBuild
     MakeTarget(screen);
     scene = std::make_unique<Engine::Scene>("Test", clock, &TestAssets());
     scene->SetScreen(screen);
+    Build(build);
+}
+
+void HeadlessScene::Build(const Engine::SceneBuilder& build) {
     build(*scene);
     canvas = scene->Root().FindInChildren<Engine::Canvas>(Engine::IncludeInactive::Yes);
 }
@@ -76,6 +80,11 @@ void HeadlessScene::Step(double seconds) {
     scene->Draw(*renderer);
     SDL_RenderPresent(software);
     scene->FreeDestroyed();
+}
+
+void HeadlessScene::Close() {
+    scene.reset();
+    canvas = nullptr;
 }
 
 void HeadlessScene::Resize(Engine::Vector2Int screen) {

@@ -42,10 +42,14 @@ public:
     Engine::Renderer& Renderer();
     const Engine::Assets& Assets() const { return TestAssets(); }
 
+    // Runs a builder on the scene (before it wakes) and takes the first canvas it finds as Canvas().
+    void Build(const Engine::SceneBuilder& build);
     void Activate();
     // One frame: the clock moves, the scene updates, is drawn over a black screen and frees what was destroyed.
     void Step(double seconds = 1.0 / 60.0);
     void Resize(Engine::Vector2Int screen);
+    // Destroys the scene now (its nodes' hooks run while what they use is still alive); nothing is drawn after.
+    void Close();
 
     // The pixel at a screen position (from the top-left) of the last drawn frame.
     Engine::Color PixelAt(int x, int y) const;

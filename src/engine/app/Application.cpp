@@ -182,6 +182,9 @@ void Application::StepFrame(double seconds) {
     PollEvents();
     frameClock.Advance(seconds);
     host.Update(*this);
+    if (!host.NeedsRedraw(*this) && pendingScreenshot.empty()) {
+        return;
+    }
     drawing->Clear(Color::Black());
     host.Draw(*this, *drawing);
     if (!pendingScreenshot.empty()) {

@@ -39,6 +39,9 @@ public:
     // Raw window events (input, resize) before the frame's update.
     virtual void HandleEvent(Application&, const SDL_Event&) {}
     virtual void Update(Application&) {}
+    // Whether this frame shows anything new; when not, it is neither drawn nor presented (the screen keeps the
+    // last frame), so an idle game costs almost nothing.
+    virtual bool NeedsRedraw(Application&) { return true; }
     // Draws the frame over a cleared screen.
     virtual void Draw(Application&, Renderer&) {}
     // Minimise, restore, and the pause before a window close.

@@ -30,6 +30,10 @@ private:
     DateTime now;
 };
 
+// Which of the frame clock's times a timed effect follows: game time (slowed, sped up or paused by the time
+// scale) or unscaled time.
+enum class TimeKind : std::uint8_t { Scaled, Unscaled };
+
 // Frame time: scaled game time, unscaled time and real time since start-up. The application advances it once
 // per frame from a monotonic source; tests advance it by hand.
 class FrameClock {
@@ -47,6 +51,8 @@ public:
     float TimeScale() const { return timeScale; }
     void SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
     std::int64_t FrameCount() const { return frameCount; }
+    double TimeOf(TimeKind kind) const { return kind == TimeKind::Scaled ? time : unscaledTime; }
+    float DeltaTimeOf(TimeKind kind) const { return kind == TimeKind::Scaled ? deltaTime : unscaledDeltaTime; }
 
 private:
     double time = 0;

@@ -7,43 +7,40 @@
 
 namespace Engine {
 
-// Single precision throughout: positions, directions and colours are 32-bit floats in the game's rules.
 enum class Axis { Horizontal = 0, Vertical = 1 };
 
+// Single precision throughout: positions, directions and colours are 32-bit floats in the game's rules. Also the
+// interface's points and sizes, where products of two vectors are component-wise, as scales and anchors combine.
 struct Vector2 {
     float x = 0;
     float y = 0;
 
-    float& operator[](Axis axis) { return axis == Axis::Horizontal ? x : y; }
-    float operator[](Axis axis) const { return axis == Axis::Horizontal ? x : y; }
+    constexpr float& operator[](Axis axis) { return axis == Axis::Horizontal ? x : y; }
+    constexpr float operator[](Axis axis) const { return axis == Axis::Horizontal ? x : y; }
 
-    friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-    friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-    friend Vector2 operator-(Vector2 a) { return {-a.x, -a.y}; }
-    // Component-wise, as scales and anchors combine.
-    friend Vector2 operator*(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-    friend Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
-    friend Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
-    friend Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
-    Vector2& operator+=(Vector2 other) { return *this = *this + other; }
-    Vector2& operator-=(Vector2 other) { return *this = *this - other; }
-    friend bool operator==(Vector2 a, Vector2 b) = default;
+    constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vector2 operator-() const { return {-x, -y}; }
+    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vector2 operator*(Vector2 o) const { return {x * o.x, y * o.y}; }
+    friend constexpr Vector2 operator*(float s, Vector2 v) { return {v.x * s, v.y * s}; }
+    constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
+    constexpr Vector2& operator+=(Vector2 o) { return *this = *this + o; }
+    constexpr Vector2& operator-=(Vector2 o) { return *this = *this - o; }
+    constexpr bool operator==(const Vector2&) const = default;
 
     constexpr float SqrMagnitude() const { return x * x + y * y; }
     float Length() const { return std::sqrt(SqrMagnitude()); }
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
+    // Unclamped: t outside [0, 1] extrapolates.
+    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 };
 
-inline Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
+// Component by component, as anchors and pivots mix.
+constexpr Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
     return a + (b - a) * t;
 }
-
-struct Vector2Int {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(Vector2Int a, Vector2Int b) = default;
-};
 
 struct Vector3 {
     float x = 0;

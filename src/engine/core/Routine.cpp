@@ -8,6 +8,9 @@
 namespace Engine {
 namespace Detail {
 namespace {
+// Frame times are sums of frame lengths; a wait that ends on a frame must not slip to the next by a rounding.
+constexpr double TIME_EPSILON = 1e-9;
+
 thread_local const FrameClock* currentClock = nullptr;
 
 struct ClockScope {
@@ -29,9 +32,9 @@ bool WaitOver(const RoutineWait& wait, const FrameClock& clock) {
     case RoutineWait::Kind::NextFrame:
         return true;
     case RoutineWait::Kind::ScaledSeconds:
-        return clock.Time() >= wait.until;
+        return clock.Time() + TIME_EPSILON >= wait.until;
     case RoutineWait::Kind::RealSeconds:
-        return clock.RealtimeSinceStartup() >= wait.until;
+        return clock.RealtimeSinceStartup() + TIME_EPSILON >= wait.until;
     case RoutineWait::Kind::Condition:
         return !wait.ready || wait.ready();
     case RoutineWait::Kind::Child:

@@ -45,6 +45,7 @@ protected:
     std::unique_ptr<Node> CloneSelf() const override { return std::make_unique<Image>(*this); }
     void Draw(DrawContext& context) const override;
     LayoutSizes ContentLayoutSizes(Axis axis) const override;
+    bool IsRaycastTarget() const override { return raycastTarget; }
 
 private:
     void DrawSliced(DrawContext& context, FloatRect area) const;

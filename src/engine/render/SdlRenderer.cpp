@@ -11,6 +11,7 @@ namespace Engine {
 namespace {
 constexpr int SWEEP_FRAMES = 300;
 constexpr int MAX_PRESCALE = 8;
+constexpr std::size_t MAX_OPAQUE_PARTS = 8192;
 
 // Whether every pixel of a part of a texture is opaque; a part that is can be copied without blending.
 bool Opaque(const Texture& texture, IntRect source) {
@@ -56,8 +57,55 @@ void SdlRenderer::Clear(Color color) {
     SDL_RenderClear(&renderer);
 }
 
+void SdlRenderer::ApplyClip(const IntRect* clip) {
+    if (clip == nullptr) {
+        SDL_RenderSetClipRect(&renderer, nullptr);
+        return;
+    }
+    const SDL_Rect rect{clip->x, clip->y, clip->width, clip->height};
+    SDL_RenderSetClipRect(&renderer, &rect);
+}
+
+bool SdlRenderer::ClippedAway() const {
+    const IntRect* clip = CurrentClip();
+    return clip != nullptr && clip->Empty();
+}
+
+void SdlRenderer::DrawTriangles(std::span<const Vertex> vertices) {
+    if (vertices.size() < 3 || ClippedAway()) {
+        return;
+    }
+    geometry.clear();
+    bool opaque = true;
+    for (const Vertex& vertex : vertices) {
+        opaque = opaque && vertex.color.a >= 1;
+        geometry.push_back(SDL_Vertex{
+            SDL_FPoint{vertex.position.x, vertex.position.y},
+            SDL_Color{Byte(vertex.color.r), Byte(vertex.color.g), Byte(vertex.color.b), Byte(vertex.color.a)},
+            SDL_FPoint{0, 0}});
+    }
+    SDL_SetRenderDrawBlendMode(&renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const int count = static_cast<int>(geometry.size() / 3 * 3);
+    SDL_RenderGeometry(&renderer, nullptr, geometry.data(), count, nullptr, 0);
+}
+
+void SdlRenderer::FillRects(std::span<const IntRect> screen, Color color) {
+    if (screen.empty() || color.a <= 0 || ClippedAway()) {
+        return;
+    }
+    rects.clear();
+    for (const IntRect& rect : screen) {
+        if (!rect.Empty()) {
+            rects.push_back(SDL_Rect{rect.x, rect.y, rect.width, rect.height});
+        }
+    }
+    SDL_SetRenderDrawBlendMode(&renderer, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(&renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    SDL_RenderFillRects(&renderer, rects.data(), static_cast<int>(rects.size()));
+}
+
 void SdlRenderer::FillRect(IntRect screen, Color color) {
-    if (screen.Empty() || color.a <= 0) {
+    if (screen.Empty() || color.a <= 0 || ClippedAway()) {
         return;
     }
     // An opaque fill needs no blending, which in software is the difference between a copy and a blend.
@@ -126,12 +174,30 @@ SDL_Texture* SdlRenderer::Prepare(const Texture& texture, Flip flip, int scale) 
     return upload.texture;
 }
 
+bool SdlRenderer::IsOpaque(const Texture& texture, IntRect source) {
+    // Scanning a part every frame costs more than the copy it saves; a part is scanned once per version.
+    if (opaqueParts.size() > MAX_OPAQUE_PARTS) {
+        opaqueParts.clear();
+    }
+    std::uint64_t key = texture.Id() * 0x9E3779B97F4A7C15ull ^ texture.Version();
+    for (const int value : {source.x, source.y, source.width, source.height}) {
+        key = (key ^ static_cast<std::uint32_t>(value)) * 0x100000001B3ull;
+    }
+    const auto found = opaqueParts.find(key);
+    if (found != opaqueParts.end()) {
+        return found->second;
+    }
+    const bool opaque = Opaque(texture, source);
+    opaqueParts.emplace(key, opaque);
+    return opaque;
+}
+
 void SdlRenderer::DrawTexture(const Texture& texture, IntRect source, IntRect screen, Color tint, Flip flip) {
-    if (screen.Empty() || source.Empty() || texture.Empty() || tint.a <= 0) {
+    if (screen.Empty() || source.Empty() || texture.Empty() || tint.a <= 0 || ClippedAway()) {
         return;
     }
     const bool white = tint.r >= 1 && tint.g >= 1 && tint.b >= 1;
-    const bool opaque = tint.a >= 1 && Opaque(texture, source);
+    const bool opaque = tint.a >= 1 && IsOpaque(texture, source);
     // A whole-number scale of untinted art: draw from an upload at that scale, one pixel to one pixel.
     int scale = 1;
     if (software && white && screen.width % source.width == 0) {

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace Engine {
 
@@ -27,9 +30,14 @@ public:
     void Clear(Color color) override;
     void FillRect(IntRect screen, Color color) override;
     void DrawTexture(const Texture& texture, IntRect source, IntRect screen, Color tint, Flip flip) override;
+    void DrawTriangles(std::span<const Vertex> vertices) override;
+    void FillRects(std::span<const IntRect> screen, Color color) override;
 
     SDL_Renderer& Native() const { return renderer; }
     std::size_t UploadCount() const { return uploads.size(); }
+
+protected:
+    void ApplyClip(const IntRect* clip) override;
 
 private:
     struct Upload {
@@ -40,10 +48,15 @@ private:
         int height = 0;
     };
     SDL_Texture* Prepare(const Texture& texture, Flip flip, int scale);
+    bool ClippedAway() const;
+    bool IsOpaque(const Texture& texture, IntRect source);
     void ForgetDeadTextures();
 
     SDL_Renderer& renderer;
     std::unordered_map<std::uint64_t, Upload> uploads; // by texture id, scale and flip
+    std::vector<SDL_Vertex> geometry;                  // kept to avoid an allocation per line
+    std::vector<SDL_Rect> rects;
+    std::unordered_map<std::uint64_t, bool> opaqueParts; // by texture, version and part
     int framesSinceSweep = 0;
     bool software = false;
 };

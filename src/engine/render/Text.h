@@ -52,6 +52,7 @@ protected:
     std::unique_ptr<Node> CloneSelf() const override { return std::make_unique<Text>(*this); }
     void Draw(DrawContext& context) const override;
     LayoutSizes ContentLayoutSizes(Axis axis) const override;
+    bool IsRaycastTarget() const override { return raycastTarget; }
 
 private:
     const SpriteSheet* GetTextSprites() const;

@@ -49,6 +49,13 @@ std::unique_ptr<Node> Canvas::CloneSelf() const {
     return copy;
 }
 
+std::optional<DrawLayer> Canvas::OwnDrawLayer() const {
+    if (!IsRootCanvas()) {
+        return std::nullopt;
+    }
+    return DrawLayer{SortingLayer::UI, 0, true};
+}
+
 void Canvas::OnSceneChanged() {
     if (const Scene* scene = GetScene()) {
         ApplyScreen(scene->ScreenSize(), scene->SafeArea());

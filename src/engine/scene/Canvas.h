@@ -41,6 +41,8 @@ public:
 protected:
     std::unique_ptr<Node> CloneSelf() const override;
     void OnSceneChanged() override;
+    // A root canvas draws its interface in the "UI" layer, over the world.
+    std::optional<DrawLayer> OwnDrawLayer() const override;
 
 private:
     friend class Scene;

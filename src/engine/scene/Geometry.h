@@ -4,6 +4,12 @@
 
 namespace Engine {
 
+struct Vector2Int {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Vector2Int a, Vector2Int b) = default;
+};
+
 // A rectangle with its minimum corner at (x, y). Interface space has y pointing up.
 struct FloatRect {
     float x = 0;

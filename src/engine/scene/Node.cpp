@@ -33,8 +33,8 @@ Node::Node(std::string name) : name(std::move(name)) {}
 
 Node::Node(const Node& other)
     : Weakable(other), name(other.name), rect(other.rect), element(other.element), fitter(other.fitter),
-      layoutGroup(other.layoutGroup ? other.layoutGroup->Clone() : nullptr), activeSelf(other.activeSelf),
-      activeInHierarchy(other.activeSelf) {}
+      layoutGroup(other.layoutGroup ? other.layoutGroup->Clone() : nullptr), drawLayerOverride(other.drawLayerOverride),
+      activeSelf(other.activeSelf), activeInHierarchy(other.activeSelf) {}
 
 Node::~Node() = default;
 

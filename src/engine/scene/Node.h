@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/scene/DrawLayer.h"
 #include "engine/scene/Geometry.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Weak.h"
@@ -146,6 +148,14 @@ public:
     // The frame clock of the node's scene; a still clock when the node is in none.
     const FrameClock& Clock() const;
 
+    // An own drawing layer set here wins over the one the node's type starts (a root canvas draws in "UI", a
+    // world in "Default"); clearing it puts the node back exactly where its type and its tree place put it.
+    void SetDrawLayer(std::optional<DrawLayer> layer) { drawLayerOverride = layer; }
+    const std::optional<DrawLayer>& DrawLayerOverride() const { return drawLayerOverride; }
+    std::optional<DrawLayer> EffectiveDrawLayer() const {
+        return drawLayerOverride ? drawLayerOverride : OwnDrawLayer();
+    }
+
     // The interface rect.
     RectTransform& Rect() { return rect; }
     const RectTransform& Rect() const { return rect; }
@@ -204,6 +214,17 @@ protected:
     // The node's scene changed (it was attached, moved to another scene or detached).
     virtual void OnSceneChanged() {}
 
+    // The drawing layer the node's type starts, if any.
+    virtual std::optional<DrawLayer> OwnDrawLayer() const { return std::nullopt; }
+    // Children are drawn and pressed only inside the node's rect.
+    virtual bool ClipsChildren() const { return false; }
+    // Set by a node whose children live in a space of their own, seen through a view.
+    virtual std::optional<ViewTransform> ChildView() const { return std::nullopt; }
+    // Whether a pointer over the node stops at it, so that what lies below does not get it.
+    virtual bool IsRaycastTarget() const { return false; }
+    // Whether a point in the node's own units (around its pivot) lies on the node.
+    virtual bool HitTest(Vector2 local) const { return LocalRect().Contains(local); }
+
     // A root canvas places itself on the screen; set by Canvas.
     void SetScreenRoot(bool value) { screenRoot = value; }
 
@@ -243,8 +264,10 @@ private:
     ContentSizeFitter fitter;
     std::unique_ptr<LayoutGroup> layoutGroup;
     std::array<LayoutSizes, 2> layoutSizes{};
+    std::optional<DrawLayer> drawLayerOverride;
     RoutineRunner routines;
     std::uint32_t updateStamp = 0;
+    mutable std::uint32_t layerStamp = 0; // the scene's layer walk that found this node starting a layer
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool enabled = false; // OnEnable ran and OnDisable has not since

@@ -62,6 +62,14 @@ void SceneManager::SetScreen(Vector2Int size, IntRect area) {
     }
 }
 
+void SceneManager::SetInput(const Input* value) {
+    input = value;
+    persistent->SetInput(input);
+    if (active) {
+        active->SetInput(input);
+    }
+}
+
 void SceneManager::ApplyDueLoads() {
     // A held load blocks the ones behind it, as they were asked for in order.
     while (!loads.empty() && loads.front()->activationAllowed) {
@@ -72,6 +80,7 @@ void SceneManager::ApplyDueLoads() {
         active.reset();
         active = std::make_unique<Scene>(load->sceneName, clock, assets);
         active->SetScreen(screenSize, safeArea);
+        active->SetInput(input);
         builder->second(*active);
         active->Activate();
         load->done = true;

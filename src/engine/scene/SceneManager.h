@@ -14,6 +14,7 @@ namespace Engine {
 
 class Assets;
 class FrameClock;
+class Input;
 class Node;
 class Renderer;
 class Scene;
@@ -66,6 +67,8 @@ public:
 
     void SetScreen(Vector2Int size, IntRect safeArea);
     void SetScreen(Vector2Int size) { SetScreen(size, IntRect{0, 0, size.x, size.y}); }
+    // The input every scene's nodes poll, now and after each switch.
+    void SetInput(const Input* value);
 
     // A frame: due switches, then the update walks (active scene first); drawing; the end of the frame.
     void Update();
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<Scene> active;
     Vector2Int screenSize{1280, 720};
     IntRect safeArea{0, 0, 1280, 720};
+    const Input* input = nullptr;
 };
 
 } // namespace Engine
