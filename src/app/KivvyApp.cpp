@@ -15,6 +15,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "shell/ExperienceTable.h"
 #include "shell/Game.h"
+#include "ui/AudioManager.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
 #include "world/WorldContent.h"
@@ -55,6 +56,9 @@ void KivvyApp::Start(Engine::Application& application) {
     }
 
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
+    // One sound player for the whole run, across scene loads.
+    scenes->PersistentScene().Root().AddChild<AudioManager>(
+        audio.get(), *preferences, SoundCatalogue::Load(Engine::Paths::AssetsFolder() / "sounds"));
     scenes->Register(GameScene::NAME, [this, &application](Engine::Scene& scene) {
         GameContext context(*preferences);
         context.world = world.get();

@@ -34,6 +34,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"SetNextJobsUtc", &Game::SetNextJobsUtc},
         {"CreateProgression", &Game::CreateProgression},
         {"LoadTrucks", &Game::LoadTrucks},
+        {"InitializeAudioSettings", &Game::InitializeAudioSettings},
         {"InitializeNotifications", &Game::InitializeNotifications},
         {"AttachCityUpgradeData", &Game::AttachCityUpgradeData},
         {"RegisterScreens", &Game::RegisterScreens},
