@@ -8,6 +8,8 @@
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogToggle.h"
 #include "ui/DialogWindow.h"
@@ -85,23 +87,27 @@ void DialogLook::DressTextBlock(Engine::Text& text) {
 }
 
 void DialogLook::DressButton(ButtonSettings& button) {
-    auto& background = button.AddChild<Engine::Image>("Background");
-    background.Rect().Stretch();
-    background.SetType(Engine::ImageType::Sliced);
-    auto& label = button.AddChild<Engine::Text>("Label");
-    label.Rect().Stretch(0, 1, 0, 0); // above the lip
+    // The pressable face: it shows the pressed frame and sinks its label one pixel while held.
+    auto& face = button.AddChild<Engine::Button>("Face");
+    face.Rect().Stretch();
+    face.SetType(Engine::ImageType::Sliced);
+    Engine::Text& label = face.SetLabel(button.Label());
     label.SetFont(&assets.DefaultFont());
     label.SetWrapping(Engine::TextWrapping::NoWrap);
-    label.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
-    label.SetRaycastTarget(false);
+    (void)face.onClick.Add([settings = Engine::Weak<ButtonSettings>(&button)] {
+        if (ButtonSettings* clicked = settings.Get()) {
+            clicked->Click();
+        }
+    });
 
     // The assets outlive every scene; the look itself may go before the button's last event.
     const Engine::Assets& art = assets;
-    const auto refresh = [&art, backgroundHandle = Engine::Weak<Engine::Image>(&background),
+    const auto refresh = [&art, faceHandle = Engine::Weak<Engine::Button>(&face),
                           labelHandle = Engine::Weak<Engine::Text>(&label)](ButtonSettings& changed) {
-        if (Engine::Image* face = backgroundHandle.Get()) {
-            face->SetSprite(changed.Interactable() ? &ButtonSpriteIn(art, changed.Color(), false)
-                                                   : &art.GetSprite("ui/buttons/disabled"));
+        if (Engine::Button* pressable = faceHandle.Get()) {
+            pressable->SetSprites({&ButtonSpriteIn(art, changed.Color(), false),
+                                   &ButtonSpriteIn(art, changed.Color(), true), &art.GetSprite("ui/buttons/disabled")});
+            pressable->SetInteractable(changed.Interactable());
         }
         if (Engine::Text* text = labelHandle.Get()) {
             text->SetText(changed.Label());
@@ -121,22 +127,29 @@ void DialogLook::DressButton(ButtonSettings& button) {
 }
 
 void DialogLook::DressToggle(DialogToggle& toggle) {
-    auto& box = toggle.AddChild<Engine::Image>("Box");
+    auto& box = toggle.AddChild<Engine::Toggle>("Box", &assets.GetSprite("ui/dialog/toggle_off"),
+                                                &assets.GetSprite("ui/dialog/toggle_on"));
     box.Rect().Place({0, 0.5f}, {0, 0}, {TOGGLE_BOX, TOGGLE_BOX});
+    box.SetIsOnWithoutNotify(toggle.IsOn());
     auto& label = toggle.AddChild<Engine::Text>("Label", toggle.Label());
     label.Rect().Stretch(TOGGLE_BOX + 4, 0, 0, 0);
     label.SetFont(&assets.DefaultFont());
     label.SetColor(PaletteColor("ink"));
     label.SetWrapping(Engine::TextWrapping::NoWrap);
     label.SetAlignment(Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Middle);
-    const Engine::Assets& art = assets;
-    const auto refresh = [&art, boxHandle = Engine::Weak<Engine::Image>(&box)](bool isOn) {
-        if (Engine::Image* image = boxHandle.Get()) {
-            image->SetSprite(&art.GetSprite(isOn ? "ui/dialog/toggle_on" : "ui/dialog/toggle_off"));
+    label.SetRaycastTarget(false);
+    // A click on the box changes the dialog's toggle; a change made in code shows on the box. Each handler
+    // lives in the other node's event and checks that its target is still there.
+    (void)box.onValueChanged.Add([target = Engine::Weak<DialogToggle>(&toggle)](bool isOn) {
+        if (DialogToggle* changed = target.Get()) {
+            changed->SetIsOn(isOn);
         }
-    };
-    refresh(toggle.IsOn());
-    (void)toggle.onValueChanged.Add(refresh);
+    });
+    (void)toggle.onValueChanged.Add([boxHandle = Engine::Weak<Engine::Toggle>(&box)](bool isOn) {
+        if (Engine::Toggle* shown = boxHandle.Get()) {
+            shown->SetIsOnWithoutNotify(isOn);
+        }
+    });
 }
 
 int DialogLook::StackContent(Engine::Node& content, int width) const {
@@ -154,6 +167,7 @@ int DialogLook::StackContent(Engine::Node& content, int width) const {
             PlaceTopLeft(*text, 0, y, width, 0);
             height = Ceil(text->PreferredHeight());
         } else if (child.ChildCount() > 0 && dynamic_cast<DialogToggle*>(&child.Child(0)) != nullptr) {
+            PlaceTopLeft(child, 0, y, width, 0);
             for (std::size_t t = 0; t < child.ChildCount(); ++t) {
                 PlaceTopLeft(child.Child(t), 0, static_cast<int>(t) * TOGGLE_HEIGHT, width, TOGGLE_HEIGHT);
             }

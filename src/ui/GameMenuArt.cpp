@@ -5,6 +5,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "engine/scene/LayoutGroup.h"
+#include "engine/ui/Button.h"
 #include "ui/GameMenu.h"
 
 namespace Kivvy {
@@ -19,11 +20,22 @@ Engine::Color PaletteColor(const Engine::Assets& assets, const char* name) {
     return assets.Colors().Find(name).value_or(Engine::Color::White());
 }
 
-Engine::Image& MenuButton(Engine::Node& bar, const char* name, const Engine::Sprite& sprite) {
-    auto& button = bar.AddChild<Engine::Image>(name, &sprite);
+// A picture that takes clicks and sinks one pixel while held; the button itself is only its hit area.
+Engine::Image& MenuButton(Engine::Node& bar, const char* name, const Engine::Sprite& sprite, GameMenu& menu,
+                          void (GameMenu::*open)()) {
+    auto& button = bar.AddChild<Engine::Button>(name);
+    button.SetColor(Engine::Color::Clear());
     button.Element().preferredWidth = ICON;
     button.Element().preferredHeight = ICON;
-    return button;
+    (void)button.onClick.Add([target = Engine::Weak<GameMenu>(&menu), open] {
+        if (GameMenu* shown = target.Get()) {
+            (shown->*open)();
+        }
+    });
+    auto& picture = button.AddChild<Engine::Image>("Icon", &sprite);
+    picture.Rect().Stretch();
+    picture.SetRaycastTarget(false);
+    return picture;
 }
 
 } // namespace
@@ -43,7 +55,7 @@ void BuildGameMenuArt(GameMenu& menu, const Engine::Assets& assets) {
     menu.kivvyPassLevelLocked = &assets.GetSprite("ui/menu/pass_locked");
     menu.kivvyPassDefault = &assets.GetSprite("ui/menu/pass_default");
     menu.kivvyPassDateUnavailable = &assets.GetSprite("ui/menu/pass_unavailable");
-    auto& pass = MenuButton(bar, "KivvyPass", *menu.kivvyPassLevelLocked);
+    auto& pass = MenuButton(bar, "KivvyPass", *menu.kivvyPassLevelLocked, menu, &GameMenu::OpenKivvyPass);
     menu.kivvyPass = Engine::Weak<Engine::Image>(&pass);
 
     // The pass level: a badge on the ticket's corner and a bar along its lower edge.
@@ -72,9 +84,9 @@ void BuildGameMenuArt(GameMenu& menu, const Engine::Assets& assets) {
     menu.kivvyPassProgressBar = Engine::Weak<Engine::Image>(&fill);
     level.SetActive(false);
 
-    MenuButton(bar, "Map", assets.GetSprite("ui/menu/map"));
-    MenuButton(bar, "Tasks", assets.GetSprite("ui/menu/tasks"));
-    MenuButton(bar, "Collection", assets.GetSprite("ui/menu/collection"));
+    MenuButton(bar, "Map", assets.GetSprite("ui/menu/map"), menu, &GameMenu::OpenMap);
+    MenuButton(bar, "Tasks", assets.GetSprite("ui/menu/tasks"), menu, &GameMenu::OpenTasks);
+    MenuButton(bar, "Collection", assets.GetSprite("ui/menu/collection"), menu, &GameMenu::OpenCollection);
 }
 
 } // namespace Kivvy

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "engine/scene/LayoutGroup.h"
+#include "engine/ui/Button.h"
 #include "ui/TopPanel.h"
 
 namespace Kivvy {
@@ -46,9 +47,11 @@ Engine::Text& Plate(Engine::Node& row, const char* name, const char* sprite, con
     return Label(plate, "Text", assets);
 }
 
-// A gray push button with an icon.
-Engine::Image& IconButton(Engine::Node& row, const char* name, const char* icon, const Engine::Assets& assets) {
-    auto& button = row.AddChild<Engine::Image>(name, &assets.GetSprite("ui/buttons/gray"));
+// A gray push button with an icon, which sinks with the face while it is held.
+Engine::Button& IconButton(Engine::Node& row, const char* name, const char* icon, const Engine::Assets& assets) {
+    auto& button = row.AddChild<Engine::Button>(name);
+    button.SetSprites({&assets.GetSprite("ui/buttons/gray"), &assets.GetSprite("ui/buttons/gray_pressed"),
+                       &assets.GetSprite("ui/buttons/disabled")});
     button.SetType(Engine::ImageType::Sliced);
     button.Element().preferredWidth = BUTTON_WIDTH;
     button.Element().preferredHeight = BUTTON_HEIGHT;
@@ -116,6 +119,11 @@ void BuildTopPanelArt(TopPanel& panel, const Engine::Assets& assets) {
 
     Engine::Node& left = Row(safeArea, "Left", {0, 1}, Engine::Alignment::UpperLeft);
     auto& back = IconButton(left, "Back", "ui/topbar/back", assets);
+    (void)back.onClick.Add([target = Engine::Weak<TopPanel>(&panel)] {
+        if (TopPanel* bar = target.Get()) {
+            bar->OnBackButtonPressed();
+        }
+    });
     back.SetActive(false);
     panel.backButton = Engine::Weak<Engine::Node>(&back);
     BuildProfile(panel, left, assets);

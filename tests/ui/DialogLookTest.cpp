@@ -3,13 +3,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
+#include "engine/scene/Canvas.h"
 #include "support/GameSceneHarness.h"
+#include "support/SceneDriver.h"
+#include "ui/DialogLook.h"
+#include "ui/DialogToggle.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
@@ -51,6 +57,12 @@ void KeepScreenshot(GameSceneHarness& harness, const char* file) {
     }
 }
 
+void KeepScreenshotOf(KivvyTest::SceneDriver& driver, const char* file) {
+    if (const char* folder = std::getenv("KIVVY_SCREENSHOTS")) {
+        (void)driver.Screenshot(std::filesystem::path(folder) / file);
+    }
+}
+
 TEST(DialogLookTest, TheQuitDialogIsDrawnWithItsTextAndAYellowYesAndItsYesQuits) {
     // The controller opens the quit dialog on the back key only once the forced tutorial is finished.
     GameSceneHarness harness({.tutorialFinished = true, .screen = {1280, 720}});
@@ -88,6 +100,34 @@ TEST(DialogLookTest, TheQuitDialogIsDrawnWithItsTextAndAYellowYesAndItsYesQuits)
 
     yes->Click();
     EXPECT_EQ(harness.quitRequests, 1);
+}
+
+TEST(DialogLookTest, APlayerPressesTheButtonsAndTogglesOfADressedDialog) {
+    KivvyTest::SceneDriver driver;
+    driver.Canvas().AddChild<Kivvy::DialogSystem>("DialogSystem", std::make_shared<Kivvy::DialogLook>(driver.Assets()));
+    driver.Step();
+    std::vector<std::string> events;
+    Kivvy::ButtonData keep;
+    keep.label = "KEEP";
+    keep.color = Kivvy::ButtonColor::Green;
+    keep.action = [&events] { events.push_back("keep"); };
+    keep.postAction = Kivvy::DialogButtonPostAction::Close;
+    Kivvy::DialogWindow* window = Kivvy::DialogSystem::ToggleDialog(
+        "Sound", nullptr, "Choose what you hear.",
+        {{true, "Music", [&events](bool on) { events.push_back(on ? "music on" : "music off"); }}}, {keep});
+    ASSERT_NE(window, nullptr);
+    driver.Step();
+    KeepScreenshotOf(driver, "toggle_dialog.png");
+
+    auto* toggle = window->FindInChildren<Kivvy::DialogToggle>();
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(driver.Press(*toggle->FindChild("Box")));
+    EXPECT_FALSE(toggle->IsOn());
+    // The click closes the window, face and all, so the press reports nothing left to have hit.
+    (void)driver.Press(*window->ButtonAt(0)->FindChild("Face"));
+    EXPECT_EQ(events, (std::vector<std::string>{"music off", "keep"}));
+    driver.Step();
+    EXPECT_FALSE(Kivvy::DialogSystem::IsDialogVisible());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Button.h"
 #include "shell/ProgressionPoints.h"
 #include "support/GameSceneHarness.h"
 #include "ui/GameMenu.h"
@@ -120,6 +121,7 @@ TEST_F(GameMenuTest, ButtonsShowTheirScreenAndLoadIt) {
 TEST(GameMenuArtTest, TheBarShowsTheTicketWithItsLevelAndTheThreeButtons) {
     GameSceneHarness harness({.screen = {1280, 720}, .arrange = [](GameSceneHarness& h) {
                                   h.AddScreen<Root>("Root", TopPanelFlags::INFO, false, true);
+                                  h.AddScreen<MapScreen>("Map", TopPanelFlags::DEFAULT, false);
                               }});
     harness.Start();
     Root& root = *harness.Game().GetScreen<Root>();
@@ -156,6 +158,13 @@ TEST(GameMenuArtTest, TheBarShowsTheTicketWithItsLevelAndTheThreeButtons) {
     EXPECT_EQ(middle, KivvyTest::TestAssets().Colors().Find("gold")->ToArgb());
     EXPECT_TRUE(menu.kivvyPassLevelContainer->ActiveInHierarchy());
     EXPECT_EQ(menu.kivvyPassLevelLabel->GetText(), "2");
+
+    // The map button's click opens the map.
+    menu.SetDestination<MapScreen>(GameMenu::Destination::Map);
+    auto* map = dynamic_cast<Engine::Button*>(&bar->Child(1));
+    ASSERT_NE(map, nullptr);
+    map->Click();
+    EXPECT_EQ(harness.Game().activeScreen.Get(), harness.Game().GetScreen<MapScreen>());
 }
 
 } // namespace

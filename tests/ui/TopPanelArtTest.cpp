@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Button.h"
 #include "support/GameSceneHarness.h"
 #include "ui/TopPanel.h"
 
@@ -93,6 +94,13 @@ TEST_F(TopPanelArtTest, FlagsThreeShowTheBalancesAndTheBackButtonOnly) {
     EXPECT_LE(back.WorldRect().x, 2 * SCALE);
     const Engine::FloatRect zindo = panel.ZindoContainer->WorldRect();
     EXPECT_GE(zindo.x + zindo.width, 1280 - 2 * SCALE - 1);
+
+    // Its click goes back to the root screen, which hides it again.
+    auto* button = dynamic_cast<Engine::Button*>(panel.backButton.Get());
+    ASSERT_NE(button, nullptr);
+    button->Click();
+    EXPECT_EQ(harness.Game().activeScreen.Get(), harness.Game().GetScreen<Root>());
+    EXPECT_FALSE(panel.backButton->ActiveInHierarchy());
 }
 
 } // namespace
