@@ -21,6 +21,7 @@ constexpr Engine::Color POPUP_TINT_COLOR{0, 0, 0, 0.5f};
 } // namespace
 
 Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
+    Engine::Os* os = context.os; // the context moves into the controller
     auto& canvas = scene.Root().AddChild<Engine::Canvas>("Canvas");
     auto& scaler = canvas.AddChild<CanvasPixelScaler>("CanvasPixelScaler");
 
@@ -58,7 +59,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
     if (assets != nullptr) {
         look = std::make_shared<DialogLook>(*assets);
     }
-    canvas.AddChild<DialogSystem>("DialogSystem", std::move(look));
+    canvas.AddChild<DialogSystem>("DialogSystem", std::move(look)).SetOs(os);
     return game;
 }
 

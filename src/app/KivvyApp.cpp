@@ -16,6 +16,7 @@
 #include "shell/ExperienceTable.h"
 #include "shell/Game.h"
 #include "ui/AudioManager.h"
+#include "ui/DialogSystem.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
 #include "world/WorldContent.h"
@@ -56,6 +57,7 @@ void KivvyApp::Start(Engine::Application& application) {
     }
 
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
+    DialogSystem::LoadSettings(Engine::Paths::AssetsFolder() / "data");
     // One sound player for the whole run, across scene loads.
     scenes->PersistentScene().Root().AddChild<AudioManager>(
         audio.get(), *preferences, SoundCatalogue::Load(Engine::Paths::AssetsFolder() / "sounds"));
@@ -66,6 +68,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.trucks = trucks.get();
         context.xpProgressionLevels = experienceTable;
         context.backKey = this;
+        context.os = os.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));
     });
