@@ -1,23 +1,27 @@
 #include "app/GameScene.h"
 
 #include "app/TitleArt.h"
+#include "engine/render/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "shell/Game.h"
 #include "ui/CanvasPixelScaler.h"
+#include "ui/DialogLook.h"
 #include "ui/DialogSystem.h"
 #include "ui/TopPanel.h"
+#include "ui/TopPanelArt.h"
 
 namespace Kivvy {
 namespace {
 
-// The popup tint: half-dark over everything below the top popup.
+// The popup tint without art: half-dark over everything below the top popup.
 constexpr Engine::Color POPUP_TINT_COLOR{0, 0, 0, 0.5f};
 
 } // namespace
 
 Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
+    Engine::Os* os = context.os; // the context moves into the controller
     auto& canvas = scene.Root().AddChild<Engine::Canvas>("Canvas");
     auto& scaler = canvas.AddChild<CanvasPixelScaler>("CanvasPixelScaler");
 
@@ -30,19 +34,32 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
     auto& game = canvas.AddChild<Game>(std::move(context));
     auto& topPanel = game.AddChild<TopPanel>("TopPanel");
     topPanel.Rect().Stretch();
+    const Engine::Assets* assets = scene.GetAssets();
+    if (assets != nullptr) {
+        BuildTopPanelArt(topPanel, *assets);
+    }
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();
     auto& tint = popups.AddChild<Engine::Image>("PopupTint");
     tint.Rect().Stretch();
     tint.SetColor(POPUP_TINT_COLOR);
     tint.SetActive(false);
+    if (assets != nullptr) {
+        // The same dimming as under the dialogs.
+        tint.SetSprite(&assets->GetSprite("ui/dialog/tint"));
+        tint.SetColor(Engine::Color::White().WithAlpha(DialogLook::TINT_ALPHA));
+    }
 
     game.canvasPixelScaler = Engine::Weak<CanvasPixelScaler>(&scaler);
     game.topPanel = Engine::Weak<TopPanel>(&topPanel);
     game.popups = Engine::Weak<Engine::Node>(&popups);
     game.popupTint = Engine::Weak<Engine::Node>(&tint);
 
-    canvas.AddChild<DialogSystem>("DialogSystem");
+    std::shared_ptr<IDialogLook> look;
+    if (assets != nullptr) {
+        look = std::make_shared<DialogLook>(*assets);
+    }
+    canvas.AddChild<DialogSystem>("DialogSystem", std::move(look)).SetOs(os);
     return game;
 }
 

@@ -18,6 +18,8 @@
 #include "services/Analytics.h"
 #include "shell/ExperienceTable.h"
 #include "shell/Game.h"
+#include "ui/AudioManager.h"
+#include "ui/DialogSystem.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
 #include "world/WorldContent.h"
@@ -65,6 +67,10 @@ void KivvyApp::Start(Engine::Application& application) {
     }
 
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
+    DialogSystem::LoadSettings(Engine::Paths::AssetsFolder() / "data");
+    // One sound player for the whole run, across scene loads.
+    scenes->PersistentScene().Root().AddChild<AudioManager>(
+        audio.get(), *preferences, SoundCatalogue::Load(Engine::Paths::AssetsFolder() / "sounds"));
     scenes->Register(GameScene::NAME, [this, &application](Engine::Scene& scene) {
         GameContext context(*preferences);
         context.world = world.get();
@@ -74,6 +80,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.backKey = this;
         context.analytics = analytics.get();
         context.attribution = attribution.get();
+        context.os = os.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));
     });

@@ -37,6 +37,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"SetNextJobsUtc", &Game::SetNextJobsUtc},
         {"CreateProgression", &Game::CreateProgression},
         {"LoadTrucks", &Game::LoadTrucks},
+        {"InitializeAudioSettings", &Game::InitializeAudioSettings},
         {"InitializeAnalytics", &Game::InitializeAnalytics},
         {"InitializeNotifications", &Game::InitializeNotifications},
         {"AttachCityUpgradeData", &Game::AttachCityUpgradeData},

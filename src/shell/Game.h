@@ -42,8 +42,8 @@ class VehiclePart;
 //
 // The methods are grouped by family; each family lives in the subsystem that owns its behaviour:
 // shell/Game.cpp (core, start-up, tick, back key, quit, pause, queries), shell/GameSave.cpp (the device save),
-// ui/GameScreens.cpp (screens), world/GameCities.cpp (cities and roads), world/GameJobs.cpp (jobs),
-// fleet/GameTrucks.cpp (trucks), services/GameAnalytics.cpp (analytics).
+// ui/GameScreens.cpp (screens), ui/GameAudio.cpp (sound settings), world/GameCities.cpp (cities and roads),
+// world/GameJobs.cpp (jobs), fleet/GameTrucks.cpp (trucks), services/GameAnalytics.cpp (analytics).
 class Game final : public Engine::Node,
                    public ICanvasChangeListener,
                    public ICityWallet,
@@ -154,6 +154,7 @@ public:
     // truck list of the city it stands in, which is unlocked, and is added to the owned trucks unless it is
     // locked.
     void LoadTrucks();
+    void InitializeAudioSettings();
     // The save's truck step: every truck's part states into its record.
     void WriteTrucksToRecords();
     // Appends the truck to the owned trucks and its parts to the parts pool, without a duplicate check: once per

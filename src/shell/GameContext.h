@@ -7,6 +7,7 @@
 #include "shell/ProgressionLevelPointsPair.h"
 
 namespace Engine {
+class Os;
 class PreferenceStore;
 class Random;
 } // namespace Engine
@@ -40,6 +41,7 @@ struct GameContext {
     const TruckCatalog* trucks = nullptr; // the authored trucks; none: a run without trucks
     Engine::Random* random = nullptr;     // the jobs' draws; none: the engine's global generator
     const IBackKey* backKey = nullptr;
+    Engine::Os* os = nullptr; // opens web pages; none: links are ignored
     std::function<void()> quitApplication;
     Platform::AnalyticsService* analytics = nullptr;     // where the game's events go; none: nowhere
     Platform::AttributionService* attribution = nullptr; // the install-attribution events; none: nowhere

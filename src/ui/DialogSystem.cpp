@@ -1,16 +1,20 @@
 #include "ui/DialogSystem.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/os/Os.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogToggle.h"
 #include "ui/DialogWindow.h"
 #include "ui/IDialogLook.h"
+#include "ui/LinkedTextReader.h"
+#include "world/ContentReading.h"
 
 namespace Kivvy {
 namespace {
@@ -43,6 +47,7 @@ void DialogSystem::Awake() {
         return;
     }
     instance = Engine::Weak<DialogSystem>(this);
+    linkConnection = linkOnTextClicked.Add([this](const std::string& linkId) { OnLinkClicked(linkId); });
     // Timed closes of a system that died before they were due run here.
     std::vector<PendingTimeout>& orphans = OrphanedTimeouts();
     for (PendingTimeout& orphan : orphans) {
@@ -58,12 +63,44 @@ void DialogSystem::OnDestroy() {
     if (instance.Get() == this) {
         instance.Reset();
     }
+    linkConnection.Disconnect();
     // A caller's flag may wait on these: the next system runs them when they are due.
     std::vector<PendingTimeout>& orphans = OrphanedTimeouts();
     for (PendingTimeout& pending : timeouts) {
         orphans.push_back(std::move(pending));
     }
     timeouts.clear();
+}
+
+void DialogSystem::LoadSettings(const std::filesystem::path& dataFolder) {
+    PRIVACY_POLICY_URL.clear();
+    auto text = Content::ReadFile(dataFolder / SETTINGS_FILE);
+    auto json = text ? Content::ParseText(SETTINGS_FILE, *text) : Engine::Result<Content::Json>(text.Error());
+    std::optional<Engine::Error> error = json ? std::nullopt : std::optional<Engine::Error>(json.Error());
+    std::string url;
+    if (json) {
+        Content::EntryReader top(SETTINGS_FILE, "top level", *json, error);
+        top.AllowOnly({"comment", "privacyPolicyUrl"});
+        url = top.Text("privacyPolicyUrl", true);
+    }
+    if (error) {
+        Engine::Log::Warning("[DialogSystem] " + error->message);
+        return;
+    }
+    PRIVACY_POLICY_URL = std::move(url);
+}
+
+void DialogSystem::OnLinkClicked(const std::string& linkId) {
+    if (linkId != PRIVACY_POLICY_LINK_ID) {
+        return;
+    }
+    if (os == nullptr || PRIVACY_POLICY_URL.empty()) {
+        Engine::Log::Warning("[DialogSystem] The privacy policy cannot be opened here");
+        return;
+    }
+    if (!os->OpenUrl(PRIVACY_POLICY_URL)) {
+        Engine::Log::Warning("[DialogSystem] The privacy policy page did not open");
+    }
 }
 
 void DialogSystem::Update() {
@@ -213,6 +250,9 @@ std::unique_ptr<Engine::Text> DialogSystem::MakeTextBlock(const TextContentData&
     auto text = std::make_unique<Engine::Text>("TextContent", content.text);
     text->Rect().Stretch();
     text->SetAlignment(content.horizontalAlingment, content.verticalAlignment);
+    if (content.text.find("<link=") != std::string::npos) {
+        LinkedTextReader::AttachTo(*text);
+    }
     if (look != nullptr) {
         look->DressTextBlock(*text);
     }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Weak.h"
 #include "ui/ButtonData.h"
@@ -12,6 +14,7 @@
 
 namespace Engine {
 class Image;
+class Os;
 class Text;
 struct Sprite;
 } // namespace Engine
@@ -28,6 +31,14 @@ class IDialogLook;
 class DialogSystem : public Engine::Node {
 public:
     static constexpr const char* PRIVACY_POLICY_LINK_ID = "ID";
+    // The privacy policy page: a setting, filled by the app from the game's settings file.
+    static inline std::string PRIVACY_POLICY_URL;
+    static constexpr const char* SETTINGS_FILE = "settings.json";
+    // Reads PRIVACY_POLICY_URL from the settings file of a data folder; a file that does not read gives one log
+    // line and leaves it empty.
+    static void LoadSettings(const std::filesystem::path& dataFolder);
+    // A click on a link of a dialog text, with the link's id; the registered system follows the ones it knows.
+    static inline Engine::Event<const std::string&> linkOnTextClicked;
 
     // Button presets; copy one to use it unchanged.
     static inline const ButtonData AWESOME_BUTTON{
@@ -106,6 +117,11 @@ public:
     std::size_t WindowCount() const;
     void CloseAfter(DialogWindow& dialog, double seconds, std::function<void()> onTimeout);
 
+    // Where links open; none: links are ignored.
+    void SetOs(Engine::Os* value) { os = value; }
+    // The privacy link opens the privacy policy page; other ids are ignored.
+    void OnLinkClicked(const std::string& linkId);
+
     Engine::Image* Tint() const { return tint.Get(); }
     void DressButton(ButtonSettings& button) const;
 
@@ -131,6 +147,8 @@ private:
     static inline Engine::Weak<DialogSystem> instance;
 
     std::shared_ptr<IDialogLook> look;
+    Engine::Os* os = nullptr;
+    Engine::ScopedConnection linkConnection; // to linkOnTextClicked while registered
     Engine::Weak<Engine::Image> tint;
     std::vector<Engine::Weak<DialogWindow>> stack; // the top is the last
     std::vector<PendingTimeout> timeouts;

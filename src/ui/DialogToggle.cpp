@@ -15,6 +15,7 @@ void DialogToggle::SetIsOn(bool value) {
         const std::function<void(bool)> call = action;
         call(value);
     }
+    onValueChanged.Raise(value);
 }
 
 } // namespace Kivvy

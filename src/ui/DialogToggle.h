@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Node.h"
 #include "ui/DialogContentData.h"
 
@@ -18,6 +19,9 @@ public:
     // A change of value calls the toggle's action with the new value.
     void SetIsOn(bool value);
     void Toggle() { SetIsOn(!isOn); }
+
+    // Every change, after the action; the look redraws the box.
+    Engine::Event<bool> onValueChanged;
 
 private:
     std::string label;

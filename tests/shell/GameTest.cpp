@@ -42,13 +42,12 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
     }});
     harness.Start();
     const std::vector<std::string> expected = {
-        "ClearStaticFlags",      "PrepareTrucks",         "InitTopPanel",
-        "BuildCities",           "SetNextJobsUtc",        "CreateProgression",
-        "LoadTrucks",            "InitializeAnalytics",   "InitializeNotifications",
-        "AttachCityUpgradeData", "RegisterScreens",       "SubscribeToLevelUps",
-        "PrepareTopPanel",       "CalculateRoutes",       "ShowActiveScreen",
-        "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
-        "SetInitialized",        "SubscribeToCityLock",
+        "ClearStaticFlags",        "PrepareTrucks",         "InitTopPanel",          "BuildCities",
+        "SetNextJobsUtc",          "CreateProgression",     "LoadTrucks",            "InitializeAudioSettings",
+        "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "RegisterScreens",
+        "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "ShowActiveScreen",
+        "WaitForTutorial",         "EvaluateNotifications", "StartGameTick",         "SetInitialized",
+        "SubscribeToCityLock",
     };
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(Game::Initialized);

@@ -65,7 +65,7 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.signedInAccountId = [this] { return accountId; };
     context.quitApplication = [this] { ++quitRequests; };
     context.xpProgressionLevels = {{1, 100}, {5, 200}};
-    scene = std::make_unique<HeadlessScene>(Engine::Vector2Int{640, 360}, [this, &context](Engine::Scene& built) {
+    scene = std::make_unique<HeadlessScene>(options.screen, [this, &context](Engine::Scene& built) {
         game = &Kivvy::GameScene::Build(built, std::move(context));
     });
     game->saveData.tutorialFinished = options.tutorialFinished;

@@ -72,6 +72,8 @@ public:
     struct Options {
         bool withMap = true;
         bool tutorialFinished = true;
+        // In device pixels; the canvas scale follows it (2 for the default, 4 for 1280 x 720).
+        Engine::Vector2Int screen{640, 360};
         // Runs on the built scene before it wakes: add screens, connect to the controller's events.
         std::function<void(GameSceneHarness&)> arrange = {};
     };

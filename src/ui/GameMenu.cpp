@@ -1,0 +1,67 @@
+#include "ui/GameMenu.h"
+
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
+#include "shell/Game.h"
+#include "shell/ProgressionPoints.h"
+#include "ui/Screen.h"
+
+namespace Kivvy {
+
+GameMenu::GameMenu(std::string name) : Node(std::move(name)) {}
+
+void GameMenu::Load(Game& controller) {
+    game = Engine::Weak<Game>(&controller);
+    UpdateView();
+}
+
+void GameMenu::UpdateView() {
+    const Game* controller = game.Get();
+    const ProgressionPoints* xp = controller != nullptr ? controller->XP() : nullptr;
+    const int playerLevel = xp != nullptr ? xp->CurrentLevel() : 0;
+    const bool opened = playerLevel > KIVVY_PASS_MIN_PLAYER_LEVEL;
+    const bool seasonActive = opened && isKivvyPassSeasonActive && isKivvyPassSeasonActive();
+
+    if (Engine::Image* button = kivvyPass.Get()) {
+        button->SetSprite(!opened ? kivvyPassLevelLocked : seasonActive ? kivvyPassDefault : kivvyPassDateUnavailable);
+    }
+    const ProgressionPoints* passXp = controller != nullptr ? controller->KivvyPassXP() : nullptr;
+    if (seasonActive && passXp != nullptr) {
+        if (Engine::Text* label = kivvyPassLevelLabel.Get()) {
+            label->SetText(std::to_string(passXp->CurrentLevel()));
+        }
+        if (Engine::Image* bar = kivvyPassProgressBar.Get()) {
+            bar->SetFillAmount(passXp->ProgressToNextLevel());
+        }
+    }
+    const bool showLevel = seasonActive && passXp != nullptr;
+    if (Engine::Node* container = kivvyPassLevelContainer.Get()) {
+        container->SetActive(showLevel);
+    }
+    if (Engine::Text* label = kivvyPassLevelLabel.Get()) {
+        label->SetActive(showLevel);
+    }
+    if (Engine::Image* bar = kivvyPassProgressBar.Get()) {
+        bar->SetActive(showLevel);
+    }
+}
+
+void GameMenu::Open(Destination destination) {
+    Game* controller = game.Get();
+    const Target& target = targets[static_cast<int>(destination)];
+    if (controller == nullptr || !target.load) {
+        return;
+    }
+    for (const auto& [type, registered] : controller->screens) {
+        if (type != target.type) {
+            continue;
+        }
+        if (Screen* screen = registered.Get()) {
+            controller->ShowScreen(*screen);
+            target.load(*screen);
+        }
+        return;
+    }
+}
+
+} // namespace Kivvy
