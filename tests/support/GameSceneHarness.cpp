@@ -64,7 +64,7 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.attribution = &attribution;
     context.signedInAccountId = [this] { return accountId; };
     context.quitApplication = [this] { ++quitRequests; };
-    context.xpProgressionLevels = {{1, 100}, {5, 200}};
+    context.xpProgressionLevels = {{1, 0}, {2, 100}, {5, 200}};
     scene = std::make_unique<HeadlessScene>(options.screen, [this, &context](Engine::Scene& built) {
         game = &Kivvy::GameScene::Build(built, std::move(context));
     });
