@@ -166,3 +166,33 @@ TEST_F(GameRewardsTest, LevelUpGrantPaysItsRowAndNothingAboveTheTable) {
     EXPECT_EQ(Balance(CurrencyType::Zindo), zindo + 15);
     EXPECT_EQ(Balance(CurrencyType::CityKeys), keys + 1);
 }
+
+TEST_F(GameRewardsTest, JumpOverTwoLevelsPaysEachRowInTurn) {
+    ProgressionPoints& xp = *TheGame().XP();
+    xp.SetPoints(xp.GetLevelBounds(1).first);
+    ASSERT_EQ(xp.CurrentLevel(), 1);
+    harness.analytics.events.clear();
+
+    xp.AddPoints(xp.GetLevelBounds(3).first - xp.Points());
+    ASSERT_EQ(xp.CurrentLevel(), 3);
+
+    std::vector<std::string> received;
+    for (const auto& event : harness.analytics.events) {
+        std::string line = event.name;
+        for (const auto& parameter : event.parameters) {
+            if (parameter.name == "amount") {
+                line += " " + std::to_string(std::get<std::int64_t>(parameter.value));
+            } else if (parameter.name == "resource_source" || parameter.name == "resource_source_id") {
+                line += " " + std::get<std::string>(parameter.value);
+            }
+        }
+        received.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "zindo_received level_up 10 level_up_2",
+        "coins_received level_up 100 level_up_2",
+        "zindo_received level_up 20 level_up_3",
+        "city_keys_received level_up 1 level_up_3",
+    };
+    EXPECT_EQ(received, expected);
+}
