@@ -25,8 +25,11 @@ void Game::CreateTrucks() {
 }
 
 void Game::PrepareTrucks() {
+    cityEnterLinks.clear();
     for (Truck* truck : allTrucks) {
         truck->SetPartOwnership();
+        cityEnterLinks.emplace_back(
+            truck->onCityEnter.Add([this](Truck& arrived, CityData& city) { OnTruckCityEnter(arrived, city); }));
     }
 }
 

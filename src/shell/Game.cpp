@@ -95,7 +95,9 @@ void Game::OnDestroy() {
         panel->UnsubscribeFromEvents();
     }
     cityGraph.UnsubscribeFromCityLock();
+    levelUpRewardLink.Disconnect();
     levelUpTaskLink.Disconnect();
+    cityEnterLinks.clear();
     canvasLink.Disconnect();
 }
 
@@ -155,8 +157,10 @@ void Game::RegisterScreens() {
 }
 
 void Game::SubscribeToLevelUps() {
-    // The task systems count every level gained.
+    // Rewards are granted before the task systems count the level.
+    levelUpRewards = BuildLevelUpRewards();
     if (ProgressionPoints* xp = XP()) {
+        levelUpRewardLink = xp->onLevelUp.Add([this](int newLevel) { GrantLevelUpRewards(newLevel, levelUpRewards); });
         levelUpTaskLink = xp->onLevelUp.Add([](int) { ProgressionPoints::onLevelUpTask.Raise(); });
     }
 }

@@ -19,6 +19,7 @@
 #include "fleet/TruckByCurrentCityNameComparer.h"
 #include "fleet/TruckRoster.h"
 #include "shell/GameContext.h"
+#include "shell/IRewardable.h"
 #include "shell/SaveData.h"
 #include "ui/ICanvasChangeListener.h"
 #include "ui/Screen.h"
@@ -43,7 +44,8 @@ class VehiclePart;
 // The methods are grouped by family; each family lives in the subsystem that owns its behaviour:
 // shell/Game.cpp (core, start-up, tick, back key, quit, pause, queries), shell/GameSave.cpp (the device save),
 // ui/GameScreens.cpp (screens), ui/GameAudio.cpp (sound settings), world/GameCities.cpp (cities and roads),
-// world/GameJobs.cpp (jobs), fleet/GameTrucks.cpp (trucks), services/GameAnalytics.cpp (analytics).
+// world/GameJobs.cpp (jobs), fleet/GameTrucks.cpp (trucks), economy/GameRewards.cpp (arrival payout and level-up
+// rewards), services/GameAnalytics.cpp (analytics).
 class Game final : public Engine::Node,
                    public ICanvasChangeListener,
                    public ICityWallet,
@@ -77,6 +79,12 @@ public:
     static inline Engine::Event<int> onCargoDeliveryCoinsEarned;
     static inline Engine::Event<> onTrailerPurchased;
     static inline Engine::Event<> onLuckyWheelSpin;
+
+    // One row of the level-up table: every level up to the bound (and above the previous row's) pays these.
+    struct LevelUpRewardEntry {
+        int levelBound = 0;
+        std::vector<std::shared_ptr<IRewardable>> rewards;
+    };
 
     // One step of the scene start-up. The steps run in the order of StartUpOrder.
     struct StartUpStep {
@@ -179,6 +187,17 @@ public:
     // Some owned active truck on the road has the city on its route.
     bool ThisCityIsInRoute(const CityData& city) override;
 
+    // Rewards.
+    // A truck reached a city of its route: each job that ends here pays its reward and experience, in order.
+    void OnTruckCityEnter(Truck& truck, CityData& city);
+    // The level-up table, in ascending bounds; the rows share their reward objects between grants.
+    static std::vector<LevelUpRewardEntry> BuildLevelUpRewards();
+    // The rewards of the first row whose bound is at or above the level; none when no bound is that high.
+    static const std::vector<std::shared_ptr<IRewardable>>*
+    GetLevelUpRewards(int newLevel, std::span<const LevelUpRewardEntry> levelUpRewards);
+    // Grants the level's row in order; returns the rewards that were granted.
+    std::vector<IRewardable*> GrantLevelUpRewards(int newLevel, std::span<const LevelUpRewardEntry> levelUpRewards);
+
     // The city operations' wallet and dialogs.
     bool Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) override;
     void Add(const Currency& amount, CityWalletReason source, const std::string& contextId) override;
@@ -207,6 +226,7 @@ public:
     Truck* campaign24TruckReward = nullptr;
     SaveData saveData;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
+    std::vector<LevelUpRewardEntry> levelUpRewards;              // built at scene start, never changed
 
     // The screen registry by exact type, in registration order, and the shown screens, top last.
     std::vector<std::pair<std::type_index, Engine::Weak<Screen>>> screens;
@@ -253,7 +273,9 @@ private:
     GameContext context;
     std::unique_ptr<JobSystem> jobSystem; // after the graph, whose city list it walks, so it goes first
     std::unique_ptr<InGameNotificationSystem> notificationSystem; // the badge tree of this scene
-    Engine::ScopedConnection levelUpTaskLink;                     // the experience counter's level-ups
+    Engine::ScopedConnection levelUpRewardLink;                   // the experience counter's level-ups: rewards
+    Engine::ScopedConnection levelUpTaskLink;                     // the experience counter's level-ups: tasks
+    std::vector<Engine::ScopedConnection> cityEnterLinks;         // every truck's arrivals
     Engine::ScopedConnection canvasLink;                          // the scaler's changes
     TruckRoster truckRoster; // owns allTrucks; last, so its trucks leave the cities first
 };
