@@ -16,43 +16,32 @@
 #include "engine/scene/GridLayout.h"
 #include "engine/scene/LayoutGroup.h"
 #include "engine/scene/Scene.h"
+#include "support/OffscreenTarget.h"
 
 namespace {
 
-const Engine::Assets& BenchAssets() {
-    static const std::unique_ptr<Engine::Assets> assets = Engine::Assets::Load(Engine::Paths::AssetsFolder());
-    return *assets;
-}
+using KivvyBench::BenchAssets;
 
 // A 1280 x 720 software-rendered frame loop over one scene.
 class OffscreenFrame {
 public:
     OffscreenFrame() {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-        software = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<Engine::SdlRenderer>(*software);
         scene = std::make_unique<Engine::Scene>("Bench", clock, &BenchAssets());
         scene->SetScreen({1280, 720});
     }
     ~OffscreenFrame() {
         scene.reset();
-        renderer.reset();
-        SDL_DestroyRenderer(software);
-        SDL_FreeSurface(surface);
     }
     void Step() {
         clock.Advance(1.0 / 60);
         scene->Update();
-        renderer->Clear(Engine::Color::Black());
-        scene->Draw(*renderer);
+        target.Renderer().Clear(Engine::Color::Black());
+        scene->Draw(target.Renderer());
         scene->FreeDestroyed();
     }
 
     Engine::FrameClock clock;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* software = nullptr;
-    std::unique_ptr<Engine::SdlRenderer> renderer;
+    KivvyBench::OffscreenTarget target;
     std::unique_ptr<Engine::Scene> scene;
 };
 

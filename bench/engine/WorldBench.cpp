@@ -22,14 +22,12 @@
 #include "engine/render/WorldSprite.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
+#include "support/OffscreenTarget.h"
 #include "engine/ui/Widgets.h"
 
 namespace {
 
-const Engine::Assets& Assets() {
-    static const std::unique_ptr<Engine::Assets> assets = Engine::Assets::Load(Engine::Paths::AssetsFolder());
-    return *assets;
-}
+using KivvyBench::BenchAssets;
 
 // A map-sized world drawn in software at 1280 x 720 under a top bar, the camera zoomed out over all of it: 500
 // city dots with name labels on a jittered 25 x 20 grid, a road from each to its right and lower neighbours
@@ -37,11 +35,7 @@ const Engine::Assets& Assets() {
 class WorldFrame {
 public:
     WorldFrame() {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-        software = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<Engine::SdlRenderer>(*software);
-        scene = std::make_unique<Engine::Scene>("Bench", clock, &Assets());
+        scene = std::make_unique<Engine::Scene>("Bench", clock, &BenchAssets());
         scene->SetScreen({1280, 720});
         scene->SetInput(&input.State());
         Build();
@@ -50,31 +44,26 @@ public:
     }
     ~WorldFrame() {
         scene.reset();
-        renderer.reset();
-        SDL_DestroyRenderer(software);
-        SDL_FreeSurface(surface);
     }
     void Step() {
         Engine::Scene* scenes[] = {scene.get()};
         input.ProcessFrame(scenes);
         clock.Advance(1.0 / 60);
         scene->Update();
-        renderer->Clear(Engine::Color::Black());
-        scene->Draw(*renderer);
+        target.Renderer().Clear(Engine::Color::Black());
+        scene->Draw(target.Renderer());
         scene->FreeDestroyed();
     }
 
     Engine::FrameClock clock;
     Engine::InputSystem input;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* software = nullptr;
-    std::unique_ptr<Engine::SdlRenderer> renderer;
+    KivvyBench::OffscreenTarget target;
     std::unique_ptr<Engine::Scene> scene;
     Engine::World* world = nullptr;
 
 private:
     void Build() {
-        const Engine::Assets& assets = Assets();
+        const Engine::Assets& assets = BenchAssets();
         world = &scene->Root().AddChild<Engine::World>("Map");
         world->GetCamera().SetHalfHeight(180);
         world->AddChild<Engine::CameraControl>("Drag").SetBox({2000, 2000});
