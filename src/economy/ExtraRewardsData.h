@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "economy/CityEdgeExtraRewardData.h"
@@ -29,6 +30,12 @@ public:
         {ExtraRewardType::CityKey, 0.5f}, {ExtraRewardType::Part, 0.3f},      {ExtraRewardType::Coins, 0.1f},
         {ExtraRewardType::Zindo, 0.05f},  {ExtraRewardType::PlayerXp, 0.05f},
     };
+
+    // The weights of one draw: a kind that cannot be given any more (city keys past their cap; parts when
+    // partsCapped) gets none and its weight is shared among the kinds that still have one.
+    std::vector<ExtraRewardTypeChance> ChancesForDraw(bool partsCapped) const;
+    // The first kind with a weight whose running sum of weights reaches the roll; none when no sum does.
+    static std::optional<ExtraRewardType> Pick(const std::vector<ExtraRewardTypeChance>& chances, float roll);
 
     template <class A> void Members(A& a) {
         a("lastGeneration", lastGeneration);

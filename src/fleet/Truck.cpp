@@ -100,6 +100,7 @@ void Truck::Load(TruckData& record) {
             part->Load(VehiclePartData{});
         }
     }
+    scrapMechanic.Load(record.scrapMechanicData);
 
     // An empty name names no trailer, like none.
     if (record.equippedTrailer && !record.equippedTrailer->empty()) {

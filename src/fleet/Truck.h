@@ -13,6 +13,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Weak.h"
+#include "fleet/ScrapMechanic.h"
 #include "fleet/TruckState.h"
 #include "fleet/Vehicle.h"
 #include "fleet/VehicleEngine.h"
@@ -189,8 +190,15 @@ public:
     float GetModifiedEdgeRangeExhaustionRateModifier(const CityEdge& edge) const;
     float GetModifiedEdgeRewardModifier(const CityEdge& edge) const;
 
+    // Presentation.
+    // The truck stops looking driven: the refuel vehicle shows while it refuels and is hidden otherwise.
+    void StopDrivingAnimation();
+
+    // Scrap.
+    void ScrapParts(VehiclePart& part, int amount) { scrapMechanic.ScrapParts(part, amount); }
+
     // Trip.
-    // Advances the trip, or the refuelling in a city, from the stored clock to utcNow.
+    // Advances the crusher, then the trip, or the refuelling in a city, from the stored clock to utcNow.
     void Tick(Engine::DateTime utcNow);
     // The first city must be the one the truck stands in; false leaves it standing there.
     bool StartRoute(const std::vector<CityData*>& newRoute, Engine::DateTime utcNow);
@@ -216,6 +224,7 @@ public:
     std::vector<std::unique_ptr<Vehicle>> trailers; // the trailers it can tow, its own objects
     VehicleEngine vehicleEngine;
     VehicleTank vehicleTank;
+    ScrapMechanic scrapMechanic;
     float baseRefillTime = 0.0f; // seconds to fill an empty tank
     float baseRange = 0.0f;      // range units
     VehicleSoundOnTheRoad vehicleSoundOnTheRoad = VehicleSoundOnTheRoad::Diesel;

@@ -34,4 +34,10 @@ void Truck::PlaceEffects(VehiclePart& part) {
     }
 }
 
+void Truck::StopDrivingAnimation() {
+    if (Engine::Node* refuelVehicle = refuelVehicleContainer.Get()) {
+        refuelVehicle->SetActive(HasFlag(State(), TruckState::Refueling));
+    }
+}
+
 } // namespace Kivvy

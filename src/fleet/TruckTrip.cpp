@@ -118,6 +118,7 @@ void Truck::Tick(Engine::DateTime utcNow) {
     if (truckData == nullptr) {
         return;
     }
+    scrapMechanic.Tick(utcNow);
     if (HasFlag(State(), TruckState::EnRoute) && !UpdateEnRoute(utcNow)) {
         return;
     }

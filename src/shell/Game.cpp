@@ -124,6 +124,10 @@ void Game::BuildCities() {
         return;
     }
     cityGraph.Build(context.world->map);
+    mapLines.clear();
+    for (const std::unique_ptr<MapLine>& line : context.world->map.mapLines) {
+        mapLines[&line->edge] = line.get();
+    }
 }
 
 void Game::SetNextJobsUtc() {
@@ -251,6 +255,7 @@ void Game::TickWorld(Engine::DateTime utcNow) {
             panel->Tick();
         }
     }
+    GenerateCityEdgeRewardIfNeeded(utcNow);
 }
 
 // Queries and dialogs.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,15 +26,18 @@
 #include "ui/Screen.h"
 #include "world/CityGraph.h"
 #include "world/CityGraphServices.h"
+#include "world/ExtraRewardType.h"
 #include "world/JobServices.h"
 
 namespace Kivvy {
 
 class CanvasPixelScaler;
 class InGameNotificationSystem;
+struct MapLine;
 class JobSystem;
 class TopPanel;
 class Truck;
+class Vehicle;
 class VehiclePart;
 
 // The controller of the game scene. It owns the save record (and through it the wallet and the experience
@@ -188,8 +192,19 @@ public:
     bool ThisCityIsInRoute(const CityData& city) override;
 
     // Rewards.
-    // A truck reached a city of its route: each job that ends here pays its reward and experience, in order.
+    // A truck reached a city of its route, still standing on the road it leaves: the road pays its waiting
+    // reward, then each job that ends here pays its reward and experience, in order.
     void OnTruckCityEnter(Truck& truck, CityData& city);
+    // The road's waiting reward, granted with its dialog; nothing without one (or without a road).
+    void GrantCityEdgeExtraReward(CityEdge* edge);
+    // The reward a road of the kind pays now, scaled with the current level; none for a kind that pays nothing.
+    std::unique_ptr<IRewardable> GetExtraReward(ExtraRewardType type);
+    // What the road reward dialog calls the reward; "???" for none or an unknown kind.
+    static std::string GetRewardableText(const IRewardable* reward);
+    // At most every 30 minutes, puts a drawn kind of reward on a road with a reward slot.
+    void GenerateCityEdgeRewardIfNeeded(Engine::DateTime utcNow);
+    // The map line that draws the road; none without a map.
+    MapLine* MapLineOf(const CityEdge& edge) const;
     // The level-up table, in ascending bounds; the rows share their reward objects between grants.
     static std::vector<LevelUpRewardEntry> BuildLevelUpRewards();
     // The rewards of the first row whose bound is at or above the level; none when no bound is that high.
@@ -197,6 +212,21 @@ public:
     GetLevelUpRewards(int newLevel, std::span<const LevelUpRewardEntry> levelUpRewards);
     // Grants the level's row in order; returns the rewards that were granted.
     std::vector<IRewardable*> GrantLevelUpRewards(int newLevel, std::span<const LevelUpRewardEntry> levelUpRewards);
+
+    // Paid actions: each pays first and acts only once paid; a refused payment changes nothing.
+    // Asks first, at the price of the moment, and charges the price of the moment of the confirmation.
+    void RefillTruck(Truck* truck);
+    bool InstantFinishRoute(Truck& truck, Engine::DateTime utcNow);
+    void InstantFinishScraping(Truck& truck);
+    // Asks first; a confirmed purchase adds the duplicates, runs onPurchase and closes every dialog.
+    void PurchasePartDuplicates(VehiclePart& part, int amount, const Currency& cost, std::function<void()> onPurchase);
+    bool BuyTruck(Truck& truck);
+    bool ReactivateTruck(Truck& truck);
+    bool BuyTrailer(Truck& truck, Vehicle& trailer);
+    // Exact, case-sensitive names.
+    VehiclePart* GetPartForSpecificTruckByName(std::string_view name, std::string_view truckName) const;
+    // The VIP pack: halves every truck's refill time; the other advantages read isVIP where they apply.
+    void GrantVip();
 
     // The city operations' wallet and dialogs.
     bool Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) override;
@@ -227,6 +257,8 @@ public:
     SaveData saveData;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
     std::vector<LevelUpRewardEntry> levelUpRewards;              // built at scene start, never changed
+    // The roads on which a generated reward waits, in generation order.
+    std::vector<CityEdge*> generatedCityEdgesWithExtraReward;
 
     // The screen registry by exact type, in registration order, and the shown screens, top last.
     std::vector<std::pair<std::type_index, Engine::Weak<Screen>>> screens;
@@ -277,6 +309,7 @@ private:
     Engine::ScopedConnection levelUpTaskLink;                     // the experience counter's level-ups: tasks
     std::vector<Engine::ScopedConnection> cityEnterLinks;         // every truck's arrivals
     Engine::ScopedConnection canvasLink;                          // the scaler's changes
+    std::unordered_map<const CityEdge*, MapLine*> mapLines;       // each road's line, for its reward icon
     TruckRoster truckRoster; // owns allTrucks; last, so its trucks leave the cities first
 };
 

@@ -1,12 +1,47 @@
 #include "shell/IWalletDialogs.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "ui/DialogSystem.h"
+
 namespace Kivvy {
 namespace {
+
+// The scene's dialog system; without one it logs what it would have shown.
+class DialogSystemWalletDialogs final : public IWalletDialogs {
+public:
+    void TextDialog(const std::string& header, const std::string& text) override {
+        DialogSystem::TextDialog(header, text);
+    }
+    void ZindoShortDialog() override {
+        // The shop puts its Zindo packs into this dialog once it exists in the scene.
+        DialogSystem::Dialog("Not enough zindo!", nullptr, std::vector<std::unique_ptr<Engine::Node>>{},
+                             {DialogSystem::CANCEL_BUTTON});
+    }
+    void ConversionDialog(const std::string& header, const std::string& text, const std::string& priceLabel,
+                          std::function<void()> onConfirm) override {
+        ButtonData pay{false,
+                       priceLabel,
+                       ButtonColor::Green,
+                       std::move(onConfirm),
+                       {0, 0},
+                       DialogButtonType::Confirm,
+                       DialogButtonPostAction::None};
+        DialogSystem::TextDialog(header, text, {DialogSystem::CANCEL_BUTTON, std::move(pay)});
+    }
+    void ClearStack() override { DialogSystem::ClearStack(); }
+};
+
 IWalletDialogs* registered = nullptr;
+
 } // namespace
 
 IWalletDialogs* IWalletDialogs::Registered() {
-    return registered;
+    static DialogSystemWalletDialogs dialogSystem;
+    return registered != nullptr ? registered : &dialogSystem;
 }
 
 void IWalletDialogs::Register(IWalletDialogs* dialogs) {

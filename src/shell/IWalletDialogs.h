@@ -5,8 +5,8 @@
 
 namespace Kivvy {
 
-// The dialogs that the wallet and currencies show. The scene's dialog system provides them and registers itself;
-// while none is registered the wallet only logs what it would have shown.
+// The dialogs that the wallet and currencies show. By default they open in the scene's dialog system (which logs
+// what it would have shown while there is none); tests register their own.
 class IWalletDialogs {
 public:
     virtual ~IWalletDialogs() = default;
@@ -22,6 +22,7 @@ public:
     // Closes every dialog that does not ignore the back key.
     virtual void ClearStack() = 0;
 
+    // The registered dialogs, or the dialog system's; never none.
     static IWalletDialogs* Registered();
     static void Register(IWalletDialogs* dialogs);
     // Unregisters only when the given one is the registered one.
