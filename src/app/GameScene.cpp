@@ -9,6 +9,7 @@
 #include "ui/CanvasPixelScaler.h"
 #include "ui/DialogLook.h"
 #include "ui/DialogSystem.h"
+#include "ui/RewardDialogArt.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
 
@@ -37,6 +38,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
     const Engine::Assets* assets = scene.GetAssets();
     if (assets != nullptr) {
         BuildTopPanelArt(topPanel, *assets);
+        BuildRewardDialogArt(game, *assets);
     }
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();

@@ -228,6 +228,7 @@ std::vector<IRewardable*> Game::GrantLevelUpRewards(int newLevel, std::span<cons
             granted.push_back(reward.get());
         }
     }
+    ShowRewardDialogue("Level up! <color=#00ff00>(" + std::to_string(newLevel) + ")</color> reward", granted);
     return granted;
 }
 

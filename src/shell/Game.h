@@ -29,12 +29,18 @@
 #include "world/ExtraRewardType.h"
 #include "world/JobServices.h"
 
+namespace Engine {
+class ScrollView;
+struct Sprite;
+} // namespace Engine
+
 namespace Kivvy {
 
 class CanvasPixelScaler;
 class InGameNotificationSystem;
 struct MapLine;
 class JobSystem;
+class RewardView;
 class TopPanel;
 class Truck;
 class Vehicle;
@@ -212,6 +218,9 @@ public:
     GetLevelUpRewards(int newLevel, std::span<const LevelUpRewardEntry> levelUpRewards);
     // Grants the level's row in order; returns the rewards that were granted.
     std::vector<IRewardable*> GrantLevelUpRewards(int newLevel, std::span<const LevelUpRewardEntry> levelUpRewards);
+    // The reward dialog: one row per shown reward, in order, under the header; nothing when no reward is of a
+    // kind the dialog shows.
+    void ShowRewardDialogue(std::string dialogHeader, std::span<IRewardable* const> rewards);
 
     // Paid actions: each pays first and acts only once paid; a refused payment changes nothing.
     // Asks first, at the price of the moment, and charges the price of the moment of the confirmation.
@@ -245,6 +254,17 @@ public:
     Engine::Weak<TopPanel> topPanel;
     Engine::Weak<Engine::Node> popupTint; // dims what lies below the top popup
     Engine::Weak<Engine::Node> popups;    // the parent of the popup screens
+    // The reward dialog's authored parts: the list it copies, a row template per kind of reward, the decoration.
+    Engine::Weak<Engine::ScrollView> dialogRewardLayout;
+    Engine::Weak<RewardView> coinsReward;
+    Engine::Weak<RewardView> zindoReward;
+    Engine::Weak<RewardView> scrapReward;
+    Engine::Weak<RewardView> cityKeysReward;
+    Engine::Weak<RewardView> vehiclePartReward;
+    Engine::Weak<RewardView> profilePictureReward;
+    Engine::Weak<RewardView> truckTextureReward;
+    Engine::Weak<RewardView> xpReward;
+    const Engine::Sprite* rewardDialogHeaderDecoration = nullptr; // the assets outlive the scene
 
     Engine::Weak<Screen> activeScreen;      // the screen on top
     CityGraph cityGraph;                    // the cities in map-dot order and their roads

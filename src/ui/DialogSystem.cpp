@@ -190,13 +190,25 @@ std::size_t DialogSystem::WindowCount() const {
 DialogWindow& DialogSystem::OpenWindow(std::string header, const Engine::Sprite* headerDecoration,
                                        std::vector<std::unique_ptr<Engine::Node>> content,
                                        const std::vector<ButtonData>& buttons) {
+    return OpenWindow(
+        std::move(header), headerDecoration,
+        [&content](DialogWindow& window) {
+            for (std::unique_ptr<Engine::Node>& node : content) {
+                if (node != nullptr) {
+                    window.ContentContainer().AdoptChild(std::move(node));
+                }
+            }
+        },
+        buttons);
+}
+
+DialogWindow& DialogSystem::OpenWindow(std::string header, const Engine::Sprite* headerDecoration,
+                                       const std::function<void(DialogWindow&)>& placeContent,
+                                       const std::vector<ButtonData>& buttons) {
     PruneStack();
     DialogWindow& window = AddChild<DialogWindow>(*this);
-    for (std::unique_ptr<Engine::Node>& node : content) {
-        if (node != nullptr) {
-            window.ContentContainer().AdoptChild(std::move(node));
-        }
-    }
+    // The content is in place before the window is loaded and dressed, so the look sizes the window around it.
+    placeContent(window);
     window.Load(std::move(header), headerDecoration, buttons);
     stack.emplace_back(&window);
     if (look != nullptr) {
@@ -279,9 +291,12 @@ DialogWindow* DialogSystem::Dialog(std::string header, const Engine::Sprite* hea
     if (system == nullptr) {
         return nullptr;
     }
-    DialogWindow& window = system->OpenWindow(std::move(header), headerDecoration, {}, buttons);
-    content.SetParent(window.ContentContainer(), Engine::ReparentMode::KeepLocalLayout);
-    return &window;
+    return &system->OpenWindow(
+        std::move(header), headerDecoration,
+        [&content](DialogWindow& window) {
+            content.SetParent(window.ContentContainer(), Engine::ReparentMode::KeepLocalLayout);
+        },
+        buttons);
 }
 
 DialogWindow* DialogSystem::Dialog(std::string header, const Engine::Sprite* headerDecoration,

@@ -138,6 +138,10 @@ private:
     };
 
     static std::vector<PendingTimeout>& OrphanedTimeouts();
+    // Places the content in a new window before it is loaded and dressed.
+    DialogWindow& OpenWindow(std::string header, const Engine::Sprite* headerDecoration,
+                             const std::function<void(DialogWindow&)>& placeContent,
+                             const std::vector<ButtonData>& buttons);
     std::unique_ptr<Engine::Text> MakeTextBlock(const TextContentData& content) const;
     void ForceButton(bool confirm);
     void PruneStack();

@@ -130,4 +130,26 @@ TEST(DialogLookTest, APlayerPressesTheButtonsAndTogglesOfADressedDialog) {
     EXPECT_FALSE(Kivvy::DialogSystem::IsDialogVisible());
 }
 
+TEST(DialogLookTest, ContentHandedOverInPlaceIsInsideTheWindowItSizes) {
+    KivvyTest::SceneDriver driver;
+    driver.Canvas().AddChild<Kivvy::DialogSystem>("DialogSystem", std::make_shared<Kivvy::DialogLook>(driver.Assets()));
+    auto& content = driver.Canvas().AddChild<Engine::Image>("Authored");
+    content.Rect().Place({0, 0}, {}, {120, 60});
+    driver.Step();
+
+    Kivvy::DialogWindow* window =
+        Kivvy::DialogSystem::Dialog("Authored", nullptr, content, {Kivvy::DialogSystem::OK_BUTTON});
+    ASSERT_NE(window, nullptr);
+    driver.Step();
+    const Engine::Node* frame = window->FindChild("Frame");
+    ASSERT_NE(frame, nullptr);
+    const Engine::FloatRect outer = frame->WorldRect();
+    const Engine::FloatRect inner = content.WorldRect();
+    EXPECT_EQ(inner.height, 60 * SCALE);
+    EXPECT_GE(inner.y, window->ButtonsContainer().WorldRect().y + window->ButtonsContainer().WorldRect().height);
+    EXPECT_LE(inner.y + inner.height, outer.y + outer.height);
+    EXPECT_GE(inner.x, outer.x);
+    EXPECT_LE(inner.x + inner.width, outer.x + outer.width);
+}
+
 } // namespace
