@@ -357,13 +357,19 @@ TEST_F(RoadRewardsTest, CatchUpPaysEveryCityOfTheRouteInOrder) {
         Game::onCargoDeliveryCoinsEarned.Add([&](int amount) { paid.push_back(std::to_string(amount)); });
     Engine::ScopedConnection rewardLink = Game::onExtraRewardEarned.Add([&] { paid.push_back("road"); });
 
+    // The job's experience crosses level 2 between the two roads' rewards.
+    game.XP()->SetPoints(game.XP()->GetLevelBounds(1).second - 10);
+    ASSERT_EQ(game.XP()->CurrentLevel(), 1);
     ASSERT_TRUE(truck.StartRoute({start, middle, last}, Now()));
     game.TickWorld(Now() + Engine::TimeSpan::FromHours(30));
 
     EXPECT_EQ(paid, (std::vector<std::string>{"road", "100", "road"}));
     const std::vector<std::string> dialogs = OpenDialogs();
-    ASSERT_GE(dialogs.size(), 2u);
-    EXPECT_NE(dialogs.front().find("<sprite=1>"), std::string::npos) << dialogs.front();
-    EXPECT_NE(dialogs.back().find("<sprite=0>"), std::string::npos) << dialogs.back();
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[0].rfind("Extra reward: ", 0), 0u) << dialogs[0];
+    EXPECT_NE(dialogs[0].find("<sprite=1>"), std::string::npos) << dialogs[0];
+    EXPECT_EQ(dialogs[1], "Level up! <color=#00ff00>(2)</color> reward");
+    EXPECT_EQ(dialogs[2].rfind("Extra reward: ", 0), 0u) << dialogs[2];
+    EXPECT_NE(dialogs[2].find("<sprite=0>"), std::string::npos) << dialogs[2];
     EXPECT_EQ(truck.CurrentCity(), last);
 }
