@@ -1,10 +1,7 @@
 #include "shell/IWalletDialogs.h"
 
-#include <memory>
 #include <utility>
-#include <vector>
 
-#include "engine/scene/Node.h"
 #include "ui/DialogSystem.h"
 
 namespace Kivvy {
@@ -17,9 +14,8 @@ public:
         DialogSystem::TextDialog(header, text);
     }
     void ZindoShortDialog() override {
-        // The shop puts its Zindo packs into this dialog once it exists in the scene.
-        DialogSystem::Dialog("Not enough zindo!", nullptr, std::vector<std::unique_ptr<Engine::Node>>{},
-                             {DialogSystem::CANCEL_BUTTON});
+        // The shop's Zindo packs belong under this line once the scene has a shop.
+        DialogSystem::TextDialog("Not enough zindo!", "You need more <sprite=1> zindo", {DialogSystem::CANCEL_BUTTON});
     }
     void ConversionDialog(const std::string& header, const std::string& text, const std::string& priceLabel,
                           std::function<void()> onConfirm) override {
