@@ -18,6 +18,7 @@
 #include "services/Analytics.h"
 #include "shell/ExperienceTable.h"
 #include "shell/Game.h"
+#include "shell/TouchInput.h"
 #include "ui/AudioManager.h"
 #include "ui/DialogSystem.h"
 #include "fleet/TruckCatalog.h"
@@ -87,6 +88,7 @@ void KivvyApp::Start(Engine::Application& application) {
     scenes->SetInput(&input.State());
     scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
     (void)scenes->LoadScene(GameScene::NAME);
+    TouchInput::Enable(input.State());
 }
 
 void KivvyApp::HandleEvent(Engine::Application& application, const SDL_Event& event) {
@@ -122,6 +124,7 @@ void KivvyApp::Draw(Engine::Application&, Engine::Renderer& renderer) {
 }
 
 void KivvyApp::Stop(Engine::Application&) {
+    TouchInput::Disable();
     scenes.reset();
     audio.reset();
 }
