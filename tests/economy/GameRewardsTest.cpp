@@ -13,6 +13,8 @@
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
 #include "support/GameSceneHarness.h"
+#include "ui/DialogSystem.h"
+#include "ui/DialogWindow.h"
 #include "world/Cargo.h"
 #include "world/CityData.h"
 
@@ -95,11 +97,13 @@ TEST_F(GameRewardsTest, ArrivalPaysJobByJobWithTheLevelUpBetweenJobs) {
 
     const std::int64_t coins = Balance(CurrencyType::Coins);
     const std::int64_t zindo = Balance(CurrencyType::Zindo);
+    DialogSystem::ClearStack();
     std::vector<std::string> log;
     auto state = [&] {
+        const DialogWindow* top = DialogSystem::TopDialog();
         return " coins+" + std::to_string(Balance(CurrencyType::Coins) - coins) + " zindo+" +
                std::to_string(Balance(CurrencyType::Zindo) - zindo) + " xp" +
-               std::to_string(xp.Points() - (upper - 70));
+               std::to_string(xp.Points() - (upper - 70)) + (top != nullptr ? " [" + top->Header() + "]" : "");
     };
     Engine::ScopedConnection points =
         xp.onPointsChanged.Add([&](ProgressionPoints&) { log.push_back("xp" + state()); });
@@ -110,10 +114,15 @@ TEST_F(GameRewardsTest, ArrivalPaysJobByJobWithTheLevelUpBetweenJobs) {
 
     truck.onCityEnter.Raise(truck, city);
 
-    // The level-2 row (10 Zindo, 100 coins) is paid between the second and third jobs.
+    // The level-2 row (10 Zindo, 100 coins) is paid, and its dialog shown, between the second and third jobs.
+    const std::string dialog = " [Level up! <color=#00ff00>(2)</color> reward]";
     const std::vector<std::string> expected = {
-        "xp coins+500 zindo+0 xp50",   "earned 500 coins+500 zindo+0 xp50", "level 2 coins+600 zindo+40 xp100",
-        "xp coins+600 zindo+40 xp100", "xp coins+1300 zindo+40 xp150",      "earned 700 coins+1300 zindo+40 xp150",
+        "xp coins+500 zindo+0 xp50",
+        "earned 500 coins+500 zindo+0 xp50",
+        "level 2 coins+600 zindo+40 xp100" + dialog,
+        "xp coins+600 zindo+40 xp100" + dialog,
+        "xp coins+1300 zindo+40 xp150" + dialog,
+        "earned 700 coins+1300 zindo+40 xp150" + dialog,
     };
     EXPECT_EQ(log, expected);
     EXPECT_FALSE(truck.CarriesCargo());
