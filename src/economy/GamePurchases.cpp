@@ -16,7 +16,7 @@ namespace Kivvy {
 namespace {
 
 ButtonData YesButton(std::function<void()> action, DialogButtonPostAction postAction) {
-    return ButtonData{false,      "yes", ButtonColor::Yellow, std::move(action), {0, 0}, DialogButtonType::Confirm,
+    return ButtonData{false,     "yes", ButtonColor::Yellow, std::move(action), {0, 0}, DialogButtonType::Confirm,
                       postAction};
 }
 
@@ -39,10 +39,9 @@ void Game::RefillTruck(Truck* truck) {
             truck->InstantRefill(GameTime::UtcNow());
         }
     };
-    DialogSystem::TextDialog("Refill truck",
-                             "Refill tank of truck to its full range at a cost of " +
-                                 truck->InstantRefillPrice().ToString(),
-                             {DialogSystem::NO_BUTTON, YesButton(std::move(refill), DialogButtonPostAction::Close)});
+    DialogSystem::TextDialog(
+        "Refill truck", "Refill tank of truck to its full range at a cost of " + truck->InstantRefillPrice().ToString(),
+        {DialogSystem::NO_BUTTON, YesButton(std::move(refill), DialogButtonPostAction::Close)});
 }
 
 bool Game::InstantFinishRoute(Truck& truck, Engine::DateTime utcNow) {

@@ -81,10 +81,9 @@ void Game::GrantCityEdgeExtraReward(CityEdge* edge) {
     const std::string contextId = (edge->start != nullptr ? edge->start->name : std::string()) + "_" +
                                   (edge->end != nullptr ? edge->end->name : std::string());
     reward->GrantReward(*this, Analytics::Source::CityEdgeExtraReward, contextId);
-    DialogSystem::TextDialog("Extra reward",
-                             "Congratulations! You have received " + GetRewardableText(reward.get()) +
-                                 " from the route",
-                             {DialogSystem::AWESOME_BUTTON});
+    DialogSystem::TextDialog(
+        "Extra reward", "Congratulations! You have received " + GetRewardableText(reward.get()) + " from the route",
+        {DialogSystem::AWESOME_BUTTON});
     onExtraRewardEarned.Raise();
 
     edge->extraRewardData->rewardType = ExtraRewardType::None;
@@ -138,14 +137,16 @@ std::string Game::GetRewardableText(const IRewardable* reward) {
 void Game::GenerateCityEdgeRewardIfNeeded(Engine::DateTime utcNow) {
     ExtraRewardsData& state = saveData.extraRewards;
     if (!(utcNow > state.lastGeneration + ExtraRewardsData::REWARD_GENERATION_COOLDOWN) ||
-        generatedCityEdgesWithExtraReward.size() >= static_cast<std::size_t>(ExtraRewardsData::MAX_GENERATED_EXTRA_REWARDS)) {
+        generatedCityEdgesWithExtraReward.size() >=
+            static_cast<std::size_t>(ExtraRewardsData::MAX_GENERATED_EXTRA_REWARDS)) {
         return;
     }
 
     // A kind that cannot be given any more lends its weight to the others for this draw only.
     const auto ownedActive = OwnedActiveTrucks();
-    const bool onlyCommonTrucks = std::all_of(ownedActive.begin(), ownedActive.end(),
-                                              [](const Truck* truck) { return truck->rarity == VehicleRarity::Common; });
+    const bool onlyCommonTrucks = std::all_of(ownedActive.begin(), ownedActive.end(), [](const Truck* truck) {
+        return truck->rarity == VehicleRarity::Common;
+    });
     const std::optional<ExtraRewardType> drawn = ExtraRewardsData::Pick(
         state.ChancesForDraw(onlyCommonTrucks || MaxDuplicatesReachedOnAllParts()), Random().Range(0.0f, 1.0f));
     if (!drawn) {

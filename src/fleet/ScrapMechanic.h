@@ -26,7 +26,9 @@ public:
     void Load(ScrapMechanicData& record) { data = &record; }
 
     ScrapMechanicState State() const { return data != nullptr ? data->state : ScrapMechanicState::Idle; }
-    Engine::DateTime ProcessingEndTime() const { return data != nullptr ? data->processingEndTime : Engine::DateTime(); }
+    Engine::DateTime ProcessingEndTime() const {
+        return data != nullptr ? data->processingEndTime : Engine::DateTime();
+    }
     int ScrapCurrencyReward() const { return data != nullptr ? data->scrapCurrencyReward : 0; }
     int ScrappedPartsCount() const { return data != nullptr ? data->partsScrapped : 0; }
 

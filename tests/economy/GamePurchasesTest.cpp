@@ -45,26 +45,21 @@ public:
     }
     static void ClickTop(int index) { DialogSystem::TopDialog()->ButtonAt(index)->Click(); }
 
-    // An owned truck of the rarity, with trailers, standing in a city.
-    Truck& OwnedTruck(VehicleRarity rarity = VehicleRarity::Common) {
+    // The first truck for sale that matches, made owned; it stands in a city.
+    template <class Predicate> Truck& OwnedTruckWhere(Predicate matches) {
         Game& game = TheGame();
-        auto found = std::find_if(game.allTrucks.begin(), game.allTrucks.end(), [&](const Truck* truck) {
-            return truck->rarity == rarity && !truck->trailers.empty() && !truck->Owned();
-        });
-        EXPECT_NE(found, game.allTrucks.end());
-        Truck& truck = **found;
-        EXPECT_TRUE(truck.GrantReward(game, Analytics::Source::BuyTruck, "test"));
-        return truck;
-    }
-
-    Truck& OwnedTruckWithTrailers(std::size_t trailers) {
-        Game& game = TheGame();
-        auto found = std::find_if(game.allTrucks.begin(), game.allTrucks.end(), [&](const Truck* truck) {
-            return truck->trailers.size() >= trailers && !truck->Owned();
-        });
+        auto found = std::find_if(game.allTrucks.begin(), game.allTrucks.end(),
+                                  [&](const Truck* truck) { return !truck->Owned() && matches(*truck); });
         EXPECT_NE(found, game.allTrucks.end());
         EXPECT_TRUE((*found)->GrantReward(game, Analytics::Source::BuyTruck, "test"));
         return **found;
+    }
+    Truck& OwnedTruck(VehicleRarity rarity = VehicleRarity::Common) {
+        return OwnedTruckWhere(
+            [rarity](const Truck& truck) { return truck.rarity == rarity && !truck.trailers.empty(); });
+    }
+    Truck& OwnedTruckWithTrailers(std::size_t trailers) {
+        return OwnedTruckWhere([trailers](const Truck& truck) { return truck.trailers.size() >= trailers; });
     }
 
     // An owned truck on its way to a neighbouring city.
@@ -166,9 +161,8 @@ TEST(GamePurchasesTest, EveryPaidActionPaysFirstAndActsOnlyOncePaid) {
         {"trailer", CurrencyType::Coins,
          [&](Shop& shop) {
              truck = &shop.OwnedTruckWithTrailers(2);
-             auto notBought = std::find_if(truck->trailers.begin(), truck->trailers.end(), [&](const auto& t) {
-                 return !truck->truckData->TrailerOwned(t->uid);
-             });
+             auto notBought = std::find_if(truck->trailers.begin(), truck->trailers.end(),
+                                           [&](const auto& t) { return !truck->truckData->TrailerOwned(t->uid); });
              EXPECT_NE(notBought, truck->trailers.end());
              trailer = notBought->get();
              return trailer->cost.Amount;
@@ -238,9 +232,7 @@ TEST(GamePurchasesTest, PartDuplicateQuestion) {
     Game& game = shop.TheGame();
     VehiclePart& part = *shop.OwnedTruck(VehicleRarity::Rare).allParts.front();
     int purchases = 0;
-    auto ask = [&] {
-        game.PurchasePartDuplicates(part, 4, Currency(CurrencyType::Zindo, 30), [&] { ++purchases; });
-    };
+    auto ask = [&] { game.PurchasePartDuplicates(part, 4, Currency(CurrencyType::Zindo, 30), [&] { ++purchases; }); };
 
     // Declining changes nothing.
     shop.SetBalance(CurrencyType::Zindo, 100);

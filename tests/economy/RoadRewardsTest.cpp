@@ -155,10 +155,8 @@ TEST(ExtraRewardsDataTest, PickWalksTheRunningSum) {
         std::optional<ExtraRewardType> drawn;
     } cases[] = {
         {0.0f, ExtraRewardType::Part}, // a kind without weight is never drawn
-        {0.25f, ExtraRewardType::Part},
-        {0.26f, ExtraRewardType::Coins},
-        {0.75f, ExtraRewardType::Coins},
-        {0.9f, std::nullopt}, // past the sum of the weights
+        {0.25f, ExtraRewardType::Part},  {0.26f, ExtraRewardType::Coins},
+        {0.75f, ExtraRewardType::Coins}, {0.9f, std::nullopt}, // past the sum of the weights
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.roll);
@@ -189,8 +187,8 @@ TEST_F(RoadRewardsTest, GenerationWaitsThirtyMinutesAndStopsAtThirtyRoads) {
         now = now + ExtraRewardsData::REWARD_GENERATION_COOLDOWN + Engine::TimeSpan::FromSeconds(1);
         game.GenerateCityEdgeRewardIfNeeded(now);
         if (game.generatedCityEdgesWithExtraReward.size() == static_cast<std::size_t>(i + 1)) {
-            keys += game.generatedCityEdgesWithExtraReward.back()->extraRewardData->rewardType ==
-                    ExtraRewardType::CityKey;
+            keys +=
+                game.generatedCityEdgesWithExtraReward.back()->extraRewardData->rewardType == ExtraRewardType::CityKey;
         }
     }
     EXPECT_EQ(game.generatedCityEdgesWithExtraReward.size(), 30u);

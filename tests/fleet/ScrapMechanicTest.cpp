@@ -26,8 +26,7 @@ protected:
     GameTime::ScopedClock clockScope{wall};
     ScrapMechanicData record;
     ScrapMechanic crusher;
-    std::unique_ptr<VehiclePart> part =
-        KivvyTest::MakePart("p", "Part", VehicleStatModifierType::SpeedModifier, 1.1f);
+    std::unique_ptr<VehiclePart> part = KivvyTest::MakePart("p", "Part", VehicleStatModifierType::SpeedModifier, 1.1f);
 };
 
 } // namespace
