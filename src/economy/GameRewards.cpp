@@ -98,9 +98,9 @@ std::unique_ptr<IRewardable> Game::GetExtraReward(ExtraRewardType type) {
     const int level = XP() != nullptr ? XP()->CurrentLevel() : 1;
     switch (type) {
     case ExtraRewardType::Zindo:
-        return std::make_unique<CurrencyReward>(Currency(CurrencyType::Zindo, 4LL * RewardScaling::Clamp(level, 12)));
+        return std::make_unique<CurrencyReward>(Currency(CurrencyType::Zindo, 4LL * RewardScaling::Zindo(level)));
     case ExtraRewardType::Coins:
-        return std::make_unique<CurrencyReward>(Currency(CurrencyType::Coins, 30LL * RewardScaling::Clamp(level, 25)));
+        return std::make_unique<CurrencyReward>(Currency(CurrencyType::Coins, 30LL * RewardScaling::Coins(level)));
     case ExtraRewardType::CityKey:
         return std::make_unique<CurrencyReward>(Currency(CurrencyType::CityKeys, 1));
     case ExtraRewardType::Part:
@@ -108,12 +108,11 @@ std::unique_ptr<IRewardable> Game::GetExtraReward(ExtraRewardType type) {
             return std::make_unique<RandomLockedVehicleParts>(1);
         }
         if (MaxDuplicatesReachedOnAllParts()) {
-            return std::make_unique<CurrencyReward>(
-                Currency(CurrencyType::Coins, 120LL * RewardScaling::Clamp(level, 25)));
+            return std::make_unique<CurrencyReward>(Currency(CurrencyType::Coins, 120LL * RewardScaling::Coins(level)));
         }
         return std::make_unique<RandomVehicleParts>(15);
     case ExtraRewardType::PlayerXp:
-        return std::make_unique<ProgressionPointsAmount>(ProgressType::XP, 10LL * RewardScaling::Clamp(level, 10));
+        return std::make_unique<ProgressionPointsAmount>(ProgressType::XP, 10LL * RewardScaling::Xp(level));
     case ExtraRewardType::None:
     case ExtraRewardType::Scrap:
         break;
@@ -170,9 +169,7 @@ void Game::GenerateCityEdgeRewardIfNeeded(Engine::DateTime utcNow) {
         return;
     }
     CityEdge* edge = chosen[static_cast<std::size_t>(Random().Range(0, static_cast<int>(chosen.size())))];
-    if (!edge->extraRewardData) {
-        edge->extraRewardData.emplace();
-    }
+    // Every road with a reward slot got its record when the graph was built.
     edge->extraRewardData->rewardType = *drawn;
     if (MapLine* line = MapLineOf(*edge)) {
         line->SetExtraRewardTexture();

@@ -46,17 +46,13 @@ const char* ColorName(ButtonColor color) {
     return "gray";
 }
 
-Engine::Color PaletteColorIn(const Engine::Assets& assets, const char* name) {
-    return assets.Colors().Find(name).value_or(Engine::Color::White());
-}
-
 const Engine::Sprite& ButtonSpriteIn(const Engine::Assets& assets, ButtonColor color, bool pressed) {
     return assets.GetSprite(std::string("ui/buttons/") + ColorName(color) + (pressed ? "_pressed" : ""));
 }
 
 Engine::Color ButtonTextColorIn(const Engine::Assets& assets, ButtonColor color) {
     const bool lightFace = color != ButtonColor::Green && color != ButtonColor::Blue;
-    return PaletteColorIn(assets, lightFace ? "ink" : "snow");
+    return assets.Colors().Get(lightFace ? "ink" : "snow");
 }
 
 } // namespace
@@ -64,7 +60,7 @@ Engine::Color ButtonTextColorIn(const Engine::Assets& assets, ButtonColor color)
 DialogLook::DialogLook(const Engine::Assets& gameAssets) : assets(gameAssets) {}
 
 Engine::Color DialogLook::PaletteColor(const char* name) const {
-    return PaletteColorIn(assets, name);
+    return assets.Colors().Get(name);
 }
 
 const Engine::Sprite& DialogLook::ButtonSprite(ButtonColor color, bool pressed) const {
@@ -112,7 +108,7 @@ void DialogLook::DressButton(ButtonSettings& button) {
         if (Engine::Text* text = labelHandle.Get()) {
             text->SetText(changed.Label());
             text->SetColor(changed.Interactable() ? ButtonTextColorIn(art, changed.Color())
-                                                  : PaletteColorIn(art, "concrete"));
+                                                  : art.Colors().Get("concrete"));
         }
     };
     refresh(button);

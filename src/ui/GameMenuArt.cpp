@@ -16,10 +16,6 @@ constexpr float SPACING = 8;
 constexpr float PADDING = 4;
 constexpr int BUTTON_COUNT = 4;
 
-Engine::Color PaletteColor(const Engine::Assets& assets, const char* name) {
-    return assets.Colors().Find(name).value_or(Engine::Color::White());
-}
-
 // A picture that takes clicks and sinks one pixel while held; the button itself is only its hit area.
 Engine::Image& MenuButton(Engine::Node& bar, const char* name, const Engine::Sprite& sprite, GameMenu& menu,
                           void (GameMenu::*open)()) {
@@ -67,7 +63,7 @@ void BuildGameMenuArt(GameMenu& menu, const Engine::Assets& assets) {
     auto& label = badge.AddChild<Engine::Text>("Label");
     label.Rect().Stretch(0, 1, 0, 0);
     label.SetFont(&assets.DefaultFont());
-    label.SetColor(PaletteColor(assets, "cream"));
+    label.SetColor(assets.Colors().Get("cream"));
     label.SetWrapping(Engine::TextWrapping::NoWrap);
     label.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
     label.SetRaycastTarget(false);

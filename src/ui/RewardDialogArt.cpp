@@ -25,16 +25,12 @@ constexpr float TEXT_LEFT = 23;    // just right of the well
 constexpr float TEXT_RIGHT = 5;    // inside the row's shaded edge
 constexpr float TRUCKS_WIDTH = 72; // the column of truck names on the right
 
-Engine::Color PaletteColor(const Engine::Assets& assets, const char* name) {
-    return assets.Colors().Find(name).value_or(Engine::Color::White());
-}
-
 Engine::Text& Label(RewardView& row, const char* name, const Engine::Assets& assets, Engine::HorizontalAlignment side) {
     auto& text = row.AddChild<Engine::Text>(name);
     text.Rect().Stretch(TEXT_LEFT, 0, TEXT_RIGHT, 0);
     text.SetFont(&assets.DefaultFont());
     text.SetTextSprites(assets.TextSprites());
-    text.SetColor(PaletteColor(assets, "ink"));
+    text.SetColor(assets.Colors().Get("ink"));
     text.SetWrapping(Engine::TextWrapping::NoWrap);
     text.SetAlignment(side, Engine::VerticalAlignment::Middle);
     text.SetRaycastTarget(false);
@@ -85,7 +81,7 @@ RewardView& Row(Engine::Node& holder, const char* name, const char* background, 
         row.descriptionLabel = Engine::Weak<Engine::Text>(&description);
         Engine::Text& trucks = Label(row, "Trucks", assets, Engine::HorizontalAlignment::Right);
         trucks.Rect().Stretch(LIST_WIDTH - TRUCKS_WIDTH - TEXT_RIGHT, 0, TEXT_RIGHT, 0);
-        trucks.SetColor(PaletteColor(assets, "asphalt_dark"));
+        trucks.SetColor(assets.Colors().Get("asphalt_dark"));
         row.trucksLabel = Engine::Weak<Engine::Text>(&trucks);
         break;
     }

@@ -21,14 +21,10 @@ constexpr float PROFILE_WIDTH = 86;
 constexpr float PROFILE_HEIGHT = 20;
 constexpr float ROW_WIDTH = 200;
 
-Engine::Color PaletteColor(const Engine::Assets& assets, const char* name) {
-    return assets.Colors().Find(name).value_or(Engine::Color::White());
-}
-
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets) {
     auto& text = parent.AddChild<Engine::Text>(name);
     text.SetFont(&assets.DefaultFont());
-    text.SetColor(PaletteColor(assets, "cream"));
+    text.SetColor(assets.Colors().Get("cream"));
     text.SetWrapping(Engine::TextWrapping::NoWrap);
     text.SetRaycastTarget(false);
     return text;
@@ -57,7 +53,7 @@ Engine::Button& IconButton(Engine::Node& row, const char* name, const char* icon
     button.Element().preferredHeight = BUTTON_HEIGHT;
     auto& picture = button.AddChild<Engine::Image>("Icon", &assets.GetSprite(icon));
     picture.Rect().Place({0.5f, 0.5f}, {0, 1}, {8, 8}); // centred on the face, above the lip
-    picture.SetColor(PaletteColor(assets, "ink"));
+    picture.SetColor(assets.Colors().Get("ink"));
     picture.SetRaycastTarget(false);
     return button;
 }
@@ -92,7 +88,7 @@ void BuildProfile(TopPanel& panel, Engine::Node& row, const Engine::Assets& asse
     name.Rect().Place({0, 1}, {4, -2}, {PROFILE_WIDTH - 26, 9});
     auto& level = Label(plate, "Level", assets);
     level.Rect().Place({0, 1}, {4, -10}, {36, 9});
-    level.SetColor(PaletteColor(assets, "sunflower_light"));
+    level.SetColor(assets.Colors().Get("sunflower_light"));
 
     auto& bar = plate.AddChild<Engine::Image>("ExperienceBar", &assets.GetSprite("ui/topbar/bar"));
     bar.SetType(Engine::ImageType::Sliced);
@@ -128,7 +124,7 @@ void BuildTopPanelArt(TopPanel& panel, const Engine::Assets& assets) {
     panel.backButton = Engine::Weak<Engine::Node>(&back);
     BuildProfile(panel, left, assets);
     Engine::Text& screenLabel = Plate(left, "ScreenLabel", "ui/topbar/label", assets);
-    screenLabel.SetColor(PaletteColor(assets, "snow"));
+    screenLabel.SetColor(assets.Colors().Get("snow"));
     screenLabel.Parent()->SetActive(false);
     panel.screenText = Engine::Weak<Engine::Text>(&screenLabel);
 

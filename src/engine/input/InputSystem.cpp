@@ -227,75 +227,40 @@ void InputSystem::TrackpadFingerMoved(long long finger, Vector2 normalised, bool
 }
 
 void InputSystem::PressPointer(int id, Vector2 position, PointerKind kind) {
-    Raw raw;
-    raw.kind = Raw::Kind::Press;
-    raw.pointer = id;
-    raw.pointerKind = kind;
-    raw.position = position;
-    pending.push_back(std::move(raw));
+    pending.push_back({.kind = Raw::Kind::Press, .pointer = id, .pointerKind = kind, .position = position});
 }
 
 void InputSystem::MovePointer(int id, Vector2 position) {
-    Raw raw;
-    raw.kind = Raw::Kind::Move;
-    raw.pointer = id;
-    raw.position = position;
-    pending.push_back(std::move(raw));
+    pending.push_back({.kind = Raw::Kind::Move, .pointer = id, .position = position});
 }
 
 void InputSystem::ReleasePointer(int id, Vector2 position) {
-    Raw raw;
-    raw.kind = Raw::Kind::Release;
-    raw.pointer = id;
-    raw.position = position;
-    pending.push_back(std::move(raw));
+    pending.push_back({.kind = Raw::Kind::Release, .pointer = id, .position = position});
 }
 
 void InputSystem::MoveMouse(Vector2 position) {
-    Raw raw;
-    raw.kind = Raw::Kind::MouseMove;
-    raw.position = position;
-    pending.push_back(std::move(raw));
+    pending.push_back({.kind = Raw::Kind::MouseMove, .position = position});
 }
 
 void InputSystem::Wheel(Vector2 position, float notches, bool zoomModifier) {
-    Raw raw;
-    raw.kind = Raw::Kind::Wheel;
-    raw.position = position;
-    raw.amount = notches;
-    raw.flag = zoomModifier || zoomModifierHeld;
-    pending.push_back(std::move(raw));
+    pending.push_back(
+        {.kind = Raw::Kind::Wheel, .position = position, .amount = notches, .flag = zoomModifier || zoomModifierHeld});
 }
 
 void InputSystem::Pinch(Vector2 focus, float scale, PinchSource source) {
-    Raw raw;
-    raw.kind = Raw::Kind::Pinch;
-    raw.position = focus;
-    raw.amount = scale;
-    raw.source = source;
-    pending.push_back(std::move(raw));
+    pending.push_back({.kind = Raw::Kind::Pinch, .position = focus, .amount = scale, .source = source});
 }
 
 void InputSystem::PressKey(Key key, bool repeat) {
-    Raw raw;
-    raw.kind = Raw::Kind::KeyDown;
-    raw.key = key;
-    raw.flag = repeat;
-    pending.push_back(std::move(raw));
+    pending.push_back({.kind = Raw::Kind::KeyDown, .flag = repeat, .key = key});
 }
 
 void InputSystem::ReleaseKey(Key key) {
-    Raw raw;
-    raw.kind = Raw::Kind::KeyUp;
-    raw.key = key;
-    pending.push_back(std::move(raw));
+    pending.push_back({.kind = Raw::Kind::KeyUp, .key = key});
 }
 
 void InputSystem::TypeText(std::string text) {
-    Raw raw;
-    raw.kind = Raw::Kind::Text;
-    raw.text = std::move(text);
-    pending.push_back(std::move(raw));
+    pending.push_back({.kind = Raw::Kind::Text, .text = std::move(text)});
 }
 
 void InputSystem::ProcessFrame(std::span<Scene* const> scenes) {

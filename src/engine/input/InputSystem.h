@@ -77,16 +77,16 @@ private:
         Kind kind = Kind::Move;
         int pointer = 0;
         PointerKind pointerKind = PointerKind::Mouse;
-        Vector2 position;
+        Vector2 position = {};
         float amount = 0;  // wheel notches or pinch scale
         bool flag = false; // zoom modifier or key repeat
         PinchSource source = PinchSource::Trackpad;
         Key key = Key::Escape;
-        std::string text;
+        std::string text = {};
     };
     struct TrackpadFinger {
         long long id = 0;
-        Vector2 position;
+        Vector2 position = {};
     };
 
     void Apply(const Raw& raw);

@@ -22,6 +22,8 @@ public:
     static Palette Parse(std::string_view json, std::string_view fileLabel);
 
     std::optional<Color> Find(std::string_view name) const;
+    // The named colour; white, which leaves a tinted sprite as drawn, when the palette lacks it.
+    Color Get(std::string_view name) const { return Find(name).value_or(Color::White()); }
     std::size_t Size() const { return colors.size(); }
     const std::vector<std::pair<std::string, Color>>& Entries() const { return colors; }
 

@@ -29,10 +29,6 @@ const char* ColorName(WidgetColor color) {
     return "grey";
 }
 
-Color Named(const Assets& assets, std::string_view name) {
-    return assets.Colors().Find(name).value_or(Color::White());
-}
-
 } // namespace
 
 ButtonSprites ButtonSpritesFor(const Assets& assets, WidgetColor color) {
@@ -43,7 +39,8 @@ ButtonSprites ButtonSpritesFor(const Assets& assets, WidgetColor color) {
 
 Color ButtonLabelColor(const Assets& assets, WidgetColor color) {
     // Dark letters on the light faces, light letters on the deep ones.
-    return color == WidgetColor::Yellow || color == WidgetColor::Grey ? Named(assets, "ink") : Named(assets, "snow");
+    return color == WidgetColor::Yellow || color == WidgetColor::Grey ? assets.Colors().Get("ink")
+                                                                      : assets.Colors().Get("snow");
 }
 
 void StyleButton(Button& button, const Assets& assets, WidgetColor color) {
@@ -66,7 +63,7 @@ Toggle& AddToggle(Node& parent, std::string name, std::string label, const Asset
                                            &assets.GetSprite("widgets/toggle_on"));
     toggle.SetNativeSize();
     if (!label.empty()) {
-        toggle.SetLabel(std::move(label)).SetColor(Named(assets, "ink"));
+        toggle.SetLabel(std::move(label)).SetColor(assets.Colors().Get("ink"));
     }
     return toggle;
 }
@@ -82,9 +79,9 @@ Slider& AddSlider(Node& parent, std::string name, const Assets& assets) {
 InputField& AddInputField(Node& parent, std::string name, std::string placeholder, const Assets& assets) {
     auto& field = parent.AddChild<InputField>(std::move(name), &assets.GetSprite("widgets/input_field"));
     field.Rect().sizeDelta = {96, 13};
-    field.TextComponent().SetColor(Named(assets, "ink"));
+    field.TextComponent().SetColor(assets.Colors().Get("ink"));
     field.Placeholder().SetText(std::move(placeholder));
-    field.Placeholder().SetColor(Named(assets, "asphalt_light"));
+    field.Placeholder().SetColor(assets.Colors().Get("asphalt_light"));
     return field;
 }
 
