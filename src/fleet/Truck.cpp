@@ -164,10 +164,10 @@ void Truck::MigrateMovedParts(TruckData& record, std::span<const std::unique_ptr
             }
         }
         if (moved) {
+            // Stored before the old key goes, so the new key is written after the records already there.
             const VehiclePartData data = *record.parts.Find(*moved);
-            // Erased first, so the new key takes the old key's place in the saved order.
-            record.parts.Erase(*moved);
             record.parts.Set(part->uid, data);
+            record.parts.Erase(*moved);
         }
     }
     if (!record.equippedParts) {

@@ -148,6 +148,8 @@ RouteQuote Truck::SimulateRoute(const std::vector<CityData*>& route,
         quote.travelTime += refillTime * std::ceil((fuelNeed - fuel) / range);
     }
     quote.profit = Currency(CurrencyType::Coins, profit);
+    // Single precision throughout, like the distance, weight and speed it is made of; in double a 1961-mile road
+    // at weight 10 and speed 72 would cost one coin more (191.00002 rounds up to 192).
     const float cost = std::pow(quote.distance, 0.35f) * std::pow(weight, 0.7f) * std::sqrt(speed / 10.0f);
     quote.cost = Currency(CurrencyType::Coins, PriceUp(cost));
     for (const Cargo* cargo : jobs) {

@@ -144,7 +144,8 @@ void Truck::UpdateInCity(Engine::DateTime utcNow) {
         }
     }
     data.routeUtcLastUpdate = utcNow;
-    refuelingTime = range > 0.0f ? data.routeRange / range * fullTime : 0.0f;
+    // Left to right in single precision: grouping the refill time with the boost first changes the last bit.
+    refuelingTime = range > 0.0f ? data.routeRange / range * refillTime * multiplier : 0.0f;
 }
 
 bool Truck::UpdateEnRoute(Engine::DateTime utcNow) {

@@ -8,12 +8,11 @@ namespace Kivvy {
 class BuildConfig {
 public:
     // The application's version, as the build names it.
-    static std::string version() { return VERSION; }
+    static std::string version();
     // version followed by the fixed build suffix.
     static std::string longVersion() { return version() + BUILD_SUFFIX; }
 
 private:
-    static constexpr const char* VERSION = "0.1.0";
     static constexpr const char* BUILD_SUFFIX = "-13021-135303db";
 };
 

@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include <SDL.h>
-
+#include "engine/os/Os.h"
 #include "shell/StringBuilderPool.h"
 
 namespace Kivvy {
@@ -292,15 +291,8 @@ int ExtensionMethods::ToSpriteIndex(Vector2 v) {
     return static_cast<int>(std::floor((angle + 180) / 45)) % 8;
 }
 
-void ExtensionMethods::CopyToClipboard(std::string_view text) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        Engine::Log::Warning("[ExtensionMethods] No clipboard before the video subsystem starts");
-        return;
-    }
-    const std::string copy(text);
-    if (SDL_SetClipboardText(copy.c_str()) != 0) {
-        Engine::Log::Warning(std::string("[ExtensionMethods] Could not copy to the clipboard: ") + SDL_GetError());
-    }
+void ExtensionMethods::CopyToClipboard(Engine::Os& os, std::string_view text) {
+    os.SetClipboard(text);
 }
 
 void ExtensionMethods::Return(std::string&& builder) {

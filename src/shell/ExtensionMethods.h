@@ -17,6 +17,10 @@
 #include "shell/CurrencyType.h"
 #include "world/CargoType.h"
 
+namespace Engine {
+class Os;
+}
+
 namespace Kivvy {
 
 // The game's shared helpers: currency and cargo names and text sprite tags, number texts, tagged log lines,
@@ -167,8 +171,8 @@ public:
     // The index 0..7 of the eight-way sprite facing along v; a zero vector gives 4.
     static int ToSpriteIndex(Engine::Vector2 v);
 
-    // The OS clipboard; a warning when there is none (no video subsystem).
-    static void CopyToClipboard(std::string_view text);
+    // Puts the text on the OS clipboard (kept in the process when there is no window).
+    static void CopyToClipboard(Engine::Os& os, std::string_view text);
     // Hands a builder back to StringBuilderPool.
     static void Return(std::string&& builder);
 

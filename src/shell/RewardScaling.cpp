@@ -1,18 +1,14 @@
 #include "shell/RewardScaling.h"
 
-#include <cassert>
+#include <string>
 
 namespace Kivvy {
 
-int RewardScaling::Clamp(int level, int cap) {
-    assert(cap >= 1 && "a level cap below 1");
+Engine::Result<int> RewardScaling::Clamp(int level, int cap) {
     if (cap < 1) {
-        cap = 1;
+        return Engine::Error{"the level cap " + std::to_string(cap) + " is below 1"};
     }
-    if (level < 1) {
-        return 1;
-    }
-    return level > cap ? cap : level;
+    return Bounded(level, cap);
 }
 
 int RewardScaling::For(CurrencyType type, int level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "shell/CurrencyType.h"
 
 namespace Kivvy {
@@ -11,12 +12,17 @@ public:
     static constexpr int ZINDO_LEVEL_CAP = 12;
     static constexpr int DEFAULT_LEVEL_CAP = 10;
 
-    // The level inside [1, cap]. The cap must be at least 1.
-    static int Clamp(int level, int cap);
-    static int Coins(int level) { return Clamp(level, COINS_LEVEL_CAP); }
-    static int Zindo(int level) { return Clamp(level, ZINDO_LEVEL_CAP); }
-    static int Xp(int level) { return Clamp(level, DEFAULT_LEVEL_CAP); }
+    // The level inside [1, cap]. A cap below 1 is the caller's error, reported in every build.
+    static Engine::Result<int> Clamp(int level, int cap);
+    static int Coins(int level) { return Bounded(level, COINS_LEVEL_CAP); }
+    static int Zindo(int level) { return Bounded(level, ZINDO_LEVEL_CAP); }
+    static int Xp(int level) { return Bounded(level, DEFAULT_LEVEL_CAP); }
     static int For(CurrencyType type, int level);
+
+private:
+    static_assert(COINS_LEVEL_CAP >= 1 && ZINDO_LEVEL_CAP >= 1 && DEFAULT_LEVEL_CAP >= 1);
+    // Only for caps known to be at least 1.
+    static constexpr int Bounded(int level, int cap) { return level < 1 ? 1 : (level > cap ? cap : level); }
 };
 
 } // namespace Kivvy

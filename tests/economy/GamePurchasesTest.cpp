@@ -45,37 +45,43 @@ public:
     }
     static void ClickTop(int index) { DialogSystem::TopDialog()->ButtonAt(index)->Click(); }
 
-    // The first truck for sale that matches, made owned; it stands in a city.
-    template <class Predicate> Truck& OwnedTruckWhere(Predicate matches) {
+    // The first truck for sale that matches, made owned; it stands in a city. None, and a failure, when no truck
+    // matches: callers assert on it before they use it.
+    template <class Predicate> Truck* OwnedTruckWhere(Predicate matches) {
         Game& game = TheGame();
         auto found = std::find_if(game.allTrucks.begin(), game.allTrucks.end(),
                                   [&](const Truck* truck) { return !truck->Owned() && matches(*truck); });
-        EXPECT_NE(found, game.allTrucks.end());
+        if (found == game.allTrucks.end()) {
+            ADD_FAILURE() << "no truck for sale matches";
+            return nullptr;
+        }
         EXPECT_TRUE((*found)->GrantReward(game, Analytics::Source::BuyTruck, "test"));
-        return **found;
+        return *found;
     }
-    Truck& OwnedTruck(VehicleRarity rarity = VehicleRarity::Common) {
+    Truck* OwnedTruck(VehicleRarity rarity = VehicleRarity::Common) {
         return OwnedTruckWhere(
             [rarity](const Truck& truck) { return truck.rarity == rarity && !truck.trailers.empty(); });
     }
-    Truck& OwnedTruckWithTrailers(std::size_t trailers) {
+    Truck* OwnedTruckWithTrailers(std::size_t trailers) {
         return OwnedTruckWhere([trailers](const Truck& truck) { return truck.trailers.size() >= trailers; });
     }
 
-    // An owned truck on its way to a neighbouring city.
-    Truck& TruckOnTheRoad() {
-        Truck& truck = OwnedTruck();
-        CityData* start = truck.CurrentCity();
-        CityData* next = nullptr;
+    // An owned truck on its way to a neighbouring city; none, and a failure, when it could not leave.
+    Truck* TruckOnTheRoad() {
+        Truck* truck = OwnedTruck();
+        CityData* start = truck != nullptr ? truck->CurrentCity() : nullptr;
+        if (start == nullptr) {
+            ADD_FAILURE() << "no owned truck stands in a city";
+            return nullptr;
+        }
         for (const auto& entry : start->edges) {
             if (entry.city->unlocked) {
-                next = entry.city;
-                break;
+                EXPECT_TRUE(truck->StartRoute({start, entry.city}, harness.wall.UtcNow()));
+                return truck;
             }
         }
-        EXPECT_NE(next, nullptr);
-        EXPECT_TRUE(truck.StartRoute({start, next}, harness.wall.UtcNow()));
-        return truck;
+        ADD_FAILURE() << "no unlocked neighbour of " << start->name;
+        return nullptr;
     }
 
     KivvyTest::GameSceneHarness harness;
@@ -89,11 +95,12 @@ TEST(GamePurchasesTest, EveryPaidActionPaysFirstAndActsOnlyOncePaid) {
     struct Case {
         std::string name;
         CurrencyType currency;
-        // Sets the scene up and returns the price; then the action, and whether it took effect.
-        std::function<std::int64_t(Shop&)> arrange;
+        // Sets the scene up and the price; then the action, and whether it took effect.
+        std::function<void(Shop&)> arrange;
         std::function<void(Shop&)> act;
         std::function<bool(Shop&)> acted;
     };
+    std::int64_t price = 0;
     Truck* truck = nullptr;
     Vehicle* trailer = nullptr;
     VehiclePart* part = nullptr;
@@ -102,9 +109,10 @@ TEST(GamePurchasesTest, EveryPaidActionPaysFirstAndActsOnlyOncePaid) {
     const std::vector<Case> cases = {
         {"refill", CurrencyType::Zindo,
          [&](Shop& shop) {
-             truck = &shop.OwnedTruck();
+             truck = shop.OwnedTruck();
+             ASSERT_NE(truck, nullptr);
              truck->truckData->routeRange = 0.0f;
-             return truck->InstantRefillPrice().Amount;
+             price = truck->InstantRefillPrice().Amount;
          },
          [&](Shop& shop) {
              shop.TheGame().RefillTruck(truck);
@@ -114,18 +122,21 @@ TEST(GamePurchasesTest, EveryPaidActionPaysFirstAndActsOnlyOncePaid) {
          [&](Shop&) { return truck->truckData->routeRange >= truck->Range(); }},
         {"finish route", CurrencyType::Zindo,
          [&](Shop& shop) {
-             truck = &shop.TruckOnTheRoad();
-             return truck->InstantFinishPrice().Amount;
+             truck = shop.TruckOnTheRoad();
+             ASSERT_NE(truck, nullptr);
+             price = truck->InstantFinishPrice().Amount;
          },
          [&](Shop& shop) { shop.TheGame().InstantFinishRoute(*truck, shop.harness.wall.UtcNow()); },
          [&](Shop&) { return truck->CurrentCity() != nullptr; }},
         {"finish scraping", CurrencyType::Zindo,
          [&](Shop& shop) {
-             truck = &shop.OwnedTruck(VehicleRarity::Rare);
+             truck = shop.OwnedTruck(VehicleRarity::Rare);
+             ASSERT_NE(truck, nullptr);
+             ASSERT_FALSE(truck->allParts.empty());
              truck->allParts.front()->AddDuplicates(3);
              truck->ScrapParts(*truck->allParts.front(), 3);
              scrapBefore = shop.Balance(CurrencyType::Scrap);
-             return truck->scrapMechanic.InstantFinishCost().Amount;
+             price = truck->scrapMechanic.InstantFinishCost().Amount;
          },
          [&](Shop& shop) { shop.TheGame().InstantFinishScraping(*truck); },
          [&](Shop& shop) {
@@ -134,9 +145,12 @@ TEST(GamePurchasesTest, EveryPaidActionPaysFirstAndActsOnlyOncePaid) {
          }},
         {"part duplicates", CurrencyType::Scrap,
          [&](Shop& shop) {
-             part = shop.OwnedTruck(VehicleRarity::Rare).allParts.front().get();
+             truck = shop.OwnedTruck(VehicleRarity::Rare);
+             ASSERT_NE(truck, nullptr);
+             ASSERT_FALSE(truck->allParts.empty());
+             part = truck->allParts.front().get();
              purchases = 0;
-             return 40;
+             price = 40;
          },
          [&](Shop& shop) {
              shop.TheGame().PurchasePartDuplicates(*part, 5, Currency(CurrencyType::Scrap, 40), [&] { ++purchases; });
@@ -146,26 +160,29 @@ TEST(GamePurchasesTest, EveryPaidActionPaysFirstAndActsOnlyOncePaid) {
          [&](Shop&) { return part->Duplicates() == 5 && purchases == 1; }},
         {"truck", CurrencyType::Coins,
          [&](Shop& shop) {
+             ASSERT_FALSE(shop.TheGame().allTrucks.empty());
              truck = shop.TheGame().allTrucks.back();
-             return truck->cost.Amount;
+             price = truck->cost.Amount;
          },
          [&](Shop& shop) { shop.TheGame().BuyTruck(*truck); }, [&](Shop&) { return truck->Owned(); }},
         {"reactivation", CurrencyType::Coins,
          [&](Shop& shop) {
-             truck = &shop.OwnedTruck();
+             truck = shop.OwnedTruck();
+             ASSERT_NE(truck, nullptr);
              truck->truckData->deactivated = true;
-             return Currency::ReactivateFlatCost.Amount;
+             price = Currency::ReactivateFlatCost.Amount;
          },
          [&](Shop& shop) { shop.TheGame().ReactivateTruck(*truck); },
          [&](Shop&) { return !truck->truckData->deactivated; }},
         {"trailer", CurrencyType::Coins,
          [&](Shop& shop) {
-             truck = &shop.OwnedTruckWithTrailers(2);
+             truck = shop.OwnedTruckWithTrailers(2);
+             ASSERT_NE(truck, nullptr);
              auto notBought = std::find_if(truck->trailers.begin(), truck->trailers.end(),
                                            [&](const auto& t) { return !truck->truckData->TrailerOwned(t->uid); });
-             EXPECT_NE(notBought, truck->trailers.end());
+             ASSERT_NE(notBought, truck->trailers.end());
              trailer = notBought->get();
-             return trailer->cost.Amount;
+             price = trailer->cost.Amount;
          },
          [&](Shop& shop) { shop.TheGame().BuyTrailer(*truck, *trailer); },
          [&](Shop&) { return truck->truckData->TrailerOwned(trailer->uid); }},
@@ -173,7 +190,8 @@ TEST(GamePurchasesTest, EveryPaidActionPaysFirstAndActsOnlyOncePaid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Shop shop;
-        const std::int64_t price = c.arrange(shop);
+        price = 0;
+        ASSERT_NO_FATAL_FAILURE(c.arrange(shop));
         ASSERT_GT(price, 0);
         const std::int64_t scrap = shop.Balance(CurrencyType::Scrap);
 
@@ -205,12 +223,15 @@ TEST(GamePurchasesTest, RefusalsBeforeAnyPayment) {
     EXPECT_TRUE(logs.Contains("[Game] Truck is null"));
     EXPECT_EQ(Shop::OpenDialogs(), 0u);
 
-    Truck& owned = shop.OwnedTruck();
+    Truck* ownedTruck = shop.OwnedTruck();
+    ASSERT_NE(ownedTruck, nullptr);
+    Truck& owned = *ownedTruck;
     Truck* forSale = nullptr;
     for (Truck* truck : game.allTrucks) {
         forSale = truck->Owned() ? forSale : truck;
     }
     ASSERT_NE(forSale, nullptr);
+    ASSERT_FALSE(forSale->trailers.empty());
     EXPECT_FALSE(game.BuyTruck(owned));
     EXPECT_FALSE(game.ReactivateTruck(*forSale));
     EXPECT_FALSE(game.BuyTrailer(*forSale, *forSale->trailers.front()));
@@ -230,7 +251,10 @@ TEST(GamePurchasesTest, RefusalsBeforeAnyPayment) {
 TEST(GamePurchasesTest, PartDuplicateQuestion) {
     Shop shop;
     Game& game = shop.TheGame();
-    VehiclePart& part = *shop.OwnedTruck(VehicleRarity::Rare).allParts.front();
+    Truck* truck = shop.OwnedTruck(VehicleRarity::Rare);
+    ASSERT_NE(truck, nullptr);
+    ASSERT_FALSE(truck->allParts.empty());
+    VehiclePart& part = *truck->allParts.front();
     int purchases = 0;
     auto ask = [&] { game.PurchasePartDuplicates(part, 4, Currency(CurrencyType::Zindo, 30), [&] { ++purchases; }); };
 

@@ -91,15 +91,18 @@ protected:
         ASSERT_EQ(TheGame().XP()->CurrentLevel(), level);
     }
 
-    // A road with a reward slot, cleared of anything the start-up generated.
-    CityEdge& SlotRoad(std::size_t index = 0) {
+    // A road with a reward slot, cleared of anything the start-up generated; none, and a failure, past the last.
+    CityEdge* SlotRoad(std::size_t index = 0) {
         Game& game = TheGame();
         for (CityEdge* edge : game.generatedCityEdgesWithExtraReward) {
             edge->extraRewardData->rewardType = ExtraRewardType::None;
         }
         game.generatedCityEdgesWithExtraReward.clear();
-        EXPECT_GT(game.cityGraph.cityEdgesWithExtraReward.size(), index);
-        return *game.cityGraph.cityEdgesWithExtraReward[index];
+        if (index >= game.cityGraph.cityEdgesWithExtraReward.size()) {
+            ADD_FAILURE() << "no road with a reward slot at " << index;
+            return nullptr;
+        }
+        return game.cityGraph.cityEdgesWithExtraReward[index];
     }
 
     void PutReward(CityEdge& edge, ExtraRewardType type) {
@@ -260,7 +263,9 @@ TEST_F(RoadRewardsTest, PartRoadsGiveLockedPartsWhileAnyRemain) {
 TEST_F(RoadRewardsTest, DrivingTheRoadCollectsItsReward) {
     Game& game = TheGame();
     SetLevel(4);
-    CityEdge& road = SlotRoad();
+    CityEdge* slot = SlotRoad();
+    ASSERT_NE(slot, nullptr);
+    CityEdge& road = *slot;
     PutReward(road, ExtraRewardType::Coins);
     int earned = 0;
     Engine::ScopedConnection link = Game::onExtraRewardEarned.Add([&] { ++earned; });
@@ -294,7 +299,9 @@ TEST_F(RoadRewardsTest, DrivingTheRoadCollectsItsReward) {
 
 TEST_F(RoadRewardsTest, KindWithoutARewardStaysOnTheRoad) {
     Game& game = TheGame();
-    CityEdge& road = SlotRoad();
+    CityEdge* slot = SlotRoad();
+    ASSERT_NE(slot, nullptr);
+    CityEdge& road = *slot;
     PutReward(road, ExtraRewardType::Scrap);
     game.GrantCityEdgeExtraReward(&road);
     EXPECT_EQ(road.extraRewardData->rewardType, ExtraRewardType::Scrap);
@@ -329,6 +336,8 @@ TEST_F(RoadRewardsTest, CatchUpPaysEveryCityOfTheRouteInOrder) {
         game.UnlockCity(*city, UnlockCityOptions::None);
     }
     SlotRoad();
+    ASSERT_NE(start->edges.Find(*middle), nullptr);
+    ASSERT_NE(middle->edges.Find(*last), nullptr);
     CityEdge& firstRoad = *start->edges.Find(*middle);
     CityEdge& secondRoad = *middle->edges.Find(*last);
     for (auto [road, type] :

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "fleet/CrookedFunctionSolver.h"
 
 namespace {
@@ -49,6 +52,36 @@ TEST(CrookedFunctionSolverTest, LongAbsenceNeverOverdrives) {
     EXPECT_LE(fuel, 20.0f);
     EXPECT_GT(r.refuels, 1000);
     EXPECT_GE(t, 0.0f);
+}
+
+// Whole refuel cycles take cycle x n from the time and add n x sMax to the distance. Rounded as two operations
+// these inputs give the bits below; fused into one, as a machine with fused multiply-add would when allowed, the
+// time or fuel left ends a few units in the last place away, and a replayed trip would drift.
+TEST(CrookedFunctionSolverTest, CyclesRoundEachOperationOnItsOwn) {
+    const struct {
+        float tMax, sInit;
+        int mph;
+        float sMax, sFinal, tRefuel;
+        float driven, tLeft, fuelLeft;
+        int refuels;
+        bool finished;
+    } cases[] = {
+        {7057, 44, 23, 208, 2741, 426, 0x1.36a8e8p+11f, 0, 0x1.b5c5c8p+5f, 12, false},
+        {30239, 27, 89, 185, 2004, 32, 0x1.f5p+10f, 0x1.cca6cap+14f, 0x1.dp+5f, 11, true},
+        {7496, 17, 51, 77, 1102, 444, 0x1.138p+10f, 0x1.bf0f08p+8f, 0x1.18p+6f, 15, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tMax << " s at " << c.mph << " mph");
+        float t = c.tMax;
+        float fuel = c.sInit;
+        const float v = c.mph * 200.0f / 3600.0f; // miles per real second
+        const Kivvy::CrookedFunctionResult r = Kivvy::CrookedFunctionSolver(t, fuel, v, c.sMax, c.sFinal, c.tRefuel);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(r.driven), std::bit_cast<std::uint32_t>(c.driven));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(t), std::bit_cast<std::uint32_t>(c.tLeft));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(fuel), std::bit_cast<std::uint32_t>(c.fuelLeft));
+        EXPECT_EQ(r.refuels, c.refuels);
+        EXPECT_EQ(r.finished, c.finished);
+    }
 }
 
 } // namespace

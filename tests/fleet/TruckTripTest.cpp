@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -337,6 +338,40 @@ TEST_F(TruckTripTest, BoostThatLeavesNoRefillTimeFillsWithoutNaN) {
     City("A")->SetCityUpgradeData(nullptr);
 }
 
+// The fuel as time in a city is evaluated left to right in single precision: fuel / range, times the refill
+// time, times the boost. Grouping the last two first lands one unit in the last place away for these boosts.
+TEST_F(TruckTripTest, CityRefuelTimeKeepsItsOrderToTheLastBit) {
+    struct Case {
+        float fuel;
+        float boost;
+        float refuelingTime; // exact single, from the left-to-right order
+    };
+    CityUpgradeData table;
+    table.upgradeLevels = {CityUpgradeLevel{}};
+    City("A")->SetCityUpgradeData(&table);
+    City("A")->cityLevel = 1;
+    for (const Case c : {Case{20, 0.4f, 0x1.8p+2f}, Case{30, 0.8f, 0x1.8p+1f}, Case{45, 0.35f, 0x1.d3fffep+3f},
+                         Case{75, 0.9f, 0x1.e00008p+1f}, Case{60, 0.2f, 0x1.800002p+4f}}) {
+        SCOPED_TRACE(testing::Message() << "fuel " << c.fuel << ", boost " << c.boost);
+        table.upgradeLevels[0].refillBoost = c.boost;
+        record.routeRange = c.fuel;
+        record.routeUtcLastUpdate = At(0);
+        truck->Tick(At(0));
+        ASSERT_EQ(truck->State(), TruckState::InCity | TruckState::Refueling);
+
+        const float multiplier = 1.0f - c.boost;
+        const float model = c.fuel / truck->Range() * truck->RefillTime() * multiplier;
+        const float grouped = c.fuel / truck->Range() * (truck->RefillTime() * multiplier);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(model), std::bit_cast<std::uint32_t>(c.refuelingTime));
+        ASSERT_NE(model, grouped) << "a case where the order shows";
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(truck->RefuelingTime()), std::bit_cast<std::uint32_t>(model));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(truck->RemainingTime()), std::bit_cast<std::uint32_t>(-model));
+        const float ratio = model / (truck->RefillTime() * multiplier);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(truck->RangeRatio()), std::bit_cast<std::uint32_t>(ratio));
+    }
+    City("A")->SetCityUpgradeData(nullptr);
+}
+
 // One tick of T and many ticks summing to T land in the same place.
 TEST_F(TruckTripTest, TickingInPiecesMatchesOneTick) {
     truck->cargoHolders = KivvyTest::Holders({CargoType::Crate, CargoType::Crate, CargoType::Crate});
@@ -498,6 +533,20 @@ TEST_F(TruckTripTest, QuoteRefuelStopsAndRepeatedRoads) {
     EXPECT_EQ(none.cost.Amount, 0);
     EXPECT_TRUE(none.roadInfo.empty());
     EXPECT_TRUE(rewards.empty());
+}
+
+// The trip cost is single precision: here the exact value lies just above 191, and only double would see it.
+TEST_F(TruckTripTest, QuoteCostIsComputedInSinglePrecision) {
+    edges[0]->length = 1961;
+    truck->baseSpeed = 72;
+    truck->baseWeight = 10;
+    truck->ModifyStats();
+    ASSERT_EQ(truck->Speed(), 72);
+    ASSERT_EQ(truck->Weight(), 10);
+    const double inDouble = std::pow(1961.0, 0.35) * std::pow(10.0, 0.7) * std::sqrt(7.2);
+    ASSERT_EQ(std::ceil(inDouble), 192);
+    std::map<CurrencyType, std::int64_t> rewards;
+    EXPECT_EQ(truck->SimulateRoute(Route({"A", "B"}), rewards).cost.Amount, 191);
 }
 
 TEST_F(TruckTripTest, PricesRoundUp) {

@@ -121,8 +121,13 @@ protected:
         harness.analytics.events.clear();
     }
 
+    // With no event recorded: a failure, and an empty event that no check can match.
     const Platform::FakeAnalyticsService::RecordedEvent& LastEvent() const {
-        EXPECT_FALSE(harness.analytics.events.empty());
+        static const Platform::FakeAnalyticsService::RecordedEvent none{};
+        if (harness.analytics.events.empty()) {
+            ADD_FAILURE() << "no analytics event was recorded";
+            return none;
+        }
         return harness.analytics.events.back();
     }
 

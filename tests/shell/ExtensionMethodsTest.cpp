@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/os/Os.h"
 #include "shell/ExtensionMethods.h"
 
 namespace Kivvy {
@@ -387,10 +388,13 @@ TEST(ExtensionMethodsTest, SpriteIndexOfDirections) {
     EXPECT_LE(odd, 7);
 }
 
-TEST(ExtensionMethodsTest, ClipboardWithoutVideoDoesNotCrash) {
-    Engine::LogCapture capture;
-    ExtensionMethods::CopyToClipboard("player-id");
-    EXPECT_LE(capture.Lines().size(), 1u);
+TEST(ExtensionMethodsTest, CopiedTextReachesTheClipboard) {
+    Engine::SdlOs os; // Headless: the engine keeps the clipboard in the process.
+    os.SetClipboard("before");
+    ExtensionMethods::CopyToClipboard(os, "player-id");
+    EXPECT_EQ(os.Clipboard(), "player-id");
+    ExtensionMethods::CopyToClipboard(os, "");
+    EXPECT_EQ(os.Clipboard(), "");
 }
 
 } // namespace

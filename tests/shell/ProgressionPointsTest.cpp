@@ -155,3 +155,24 @@ TEST(RewardScalingTest, LevelsAreClampedToEachCurrencysCap) {
         EXPECT_EQ(c.value, c.expected);
     }
 }
+
+TEST(RewardScalingTest, ClampRejectsACapBelowOne) {
+    using Kivvy::RewardScaling;
+    for (const int cap : {0, -4}) {
+        SCOPED_TRACE(cap);
+        const Engine::Result<int> clamped = RewardScaling::Clamp(5, cap);
+        ASSERT_FALSE(clamped);
+        EXPECT_EQ(clamped.Error().message, "the level cap " + std::to_string(cap) + " is below 1");
+    }
+    const struct {
+        int level;
+        int cap;
+        int expected;
+    } cases[] = {{5, 1, 1}, {0, 3, 1}, {3, 3, 3}, {2, 3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " capped at " << c.cap);
+        const Engine::Result<int> clamped = RewardScaling::Clamp(c.level, c.cap);
+        ASSERT_TRUE(clamped);
+        EXPECT_EQ(*clamped, c.expected);
+    }
+}

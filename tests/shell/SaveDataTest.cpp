@@ -360,3 +360,21 @@ TEST(SaveDataTest, OlderLocalTimesBecomeUtcAfterTheRead) {
         EXPECT_EQ(c.time.ToSaveString(), c.text);
     }
 }
+
+// The city and truck maps are read from an object only; any other value fails the whole read, and nothing after
+// it is taken from the text.
+TEST(SaveDataTest, CitiesOrTrucksThatAreNotAnObjectFailTheRead) {
+    for (const char* text : {R"({"cities":[],"tutorialFinished":true})", R"({"cities":null,"tutorialFinished":true})",
+                             R"({"cities":"Phoenix","tutorialFinished":true})",
+                             R"({"trucks":7,"tutorialFinished":true})", R"({"trucks":true,"tutorialFinished":true})",
+                             R"({"cities":{"Phoenix":{"unlocked":true}},"trucks":[{}],"tutorialFinished":true})"}) {
+        SCOPED_TRACE(text);
+        CityAssets cities;
+        auto save = PreparedSave(cities);
+        auto read = Engine::Json::PopulateFromText(text, *save);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.Error().message, "Did Not Expect that");
+        EXPECT_FALSE(save->tutorialFinished);
+        EXPECT_EQ(save->citiesDict.Size(), cities.pointers.size()) << "the city assets stay in the map";
+    }
+}

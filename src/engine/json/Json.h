@@ -22,8 +22,9 @@ template <class T> std::string Write(T& record) {
     return out;
 }
 
-// Fills an existing record from a parsed document (see Reader). Fails only when the document is not an object;
-// values that did not fit are counted in the report and leave their members as they were.
+// Fills an existing record from a parsed document (see Reader). Fails when the document is not an object or
+// breaks a rule that ends the read, and the record may then be partly filled; values that did not fit are
+// counted in the report and leave their members as they were.
 template <class T> [[nodiscard]] Result<ReadReport> Populate(const Document& document, T& record) {
     const Document::View root = document.Root();
     if (!root.IsObject()) {
@@ -32,6 +33,9 @@ template <class T> [[nodiscard]] Result<ReadReport> Populate(const Document& doc
     Reader reader;
     if (!reader.Read(record, root)) {
         return Error{"the document does not fit the record"};
+    }
+    if (!reader.Failure().empty()) {
+        return Error{reader.Failure()};
     }
     return reader.Report();
 }

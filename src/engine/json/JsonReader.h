@@ -80,6 +80,8 @@ public:
     }
 
     const ReadReport& Report() const { return report; }
+    // Set when the text broke a rule that ends the whole read; empty otherwise.
+    const std::string& Failure() const { return failure; }
 
 private:
     struct Target {
@@ -412,6 +414,10 @@ private:
     }
 
     template <class K, class V> bool ReadMap(OrderedMap<K, V>& target, Document::View json, MemberRule rule) {
+        if (rule == MemberRule::PopulateEntries && !json.IsObject()) {
+            failure = "Did Not Expect that"; // These maps are read from an object only, never from null.
+            return true;
+        }
         if (json.IsNull()) {
             return true;
         }
@@ -465,6 +471,9 @@ private:
             return true;
         }
         for (const Document::View member : json) {
+            if (!failure.empty()) {
+                break; // The read has failed; nothing more is taken from the text.
+            }
             const std::string_view key = member.Key();
             if (!key.empty() && key[0] == '$') {
                 if (key == "$id") {
@@ -484,6 +493,7 @@ private:
     std::unordered_map<std::string_view, Target> ids; // Keys point into the document being read.
     std::vector<std::string_view> path;
     ReadReport report;
+    std::string failure;
 };
 
 } // namespace Engine::Json

@@ -85,7 +85,7 @@ TEST(PixelMapTest, ContentErrorsNameFileEntryAndRuleAndFallBackToPlaceholders) {
         SCOPED_TRACE(c.name);
         Engine::LogCapture capture;
         const auto sheet = Engine::SpriteSheet::Parse("bad", c.text, "sprites/bad.pmap", TwoColours());
-        EXPECT_EQ(capture.Lines().size(), 1u);
+        ASSERT_EQ(capture.Lines().size(), 1u);
         EXPECT_TRUE(capture.Contains(std::string("[SpriteLibrary] ") + "sprites/bad.pmap")) << capture.Lines()[0].text;
         EXPECT_TRUE(capture.Contains(c.logged)) << capture.Lines()[0].text;
     }

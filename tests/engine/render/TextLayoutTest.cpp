@@ -131,7 +131,7 @@ TEST_F(TextLayoutTest, BakingColoursTaggedTextAndUnderlines) {
 
 TEST_F(TextLayoutTest, MissingGlyphsAndSpritesStillTakeRoom) {
     const Engine::TextLayout layout = Lay("A?<sprite=5>A");
-    EXPECT_EQ(layout.Items().size(), 3u) << "a box for the glyph; no sprite 5 and no placeholder given";
+    ASSERT_EQ(layout.Items().size(), 3u) << "a box for the glyph; no sprite 5 and no placeholder given";
     EXPECT_EQ(layout.Items()[2].x, 12);
 }
 
