@@ -6,6 +6,7 @@
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
 #include "ui/CanvasPixelScaler.h"
+#include "ui/ProgressBar.h"
 #include "ui/Screen.h"
 
 namespace Kivvy {
@@ -165,8 +166,8 @@ void TopPanel::SetProfilePicture(const Engine::Sprite* sprite) {
 
 void TopPanel::SetProgression(float ratio) {
     progression = ratio;
-    if (Engine::Image* bar = progressBar.Get()) {
-        bar->SetFillAmount(ratio);
+    if (ProgressBar* bar = progressBar.Get()) {
+        bar->SetRatio(ratio);
     }
 }
 

@@ -19,6 +19,7 @@ struct Sprite;
 namespace Kivvy {
 
 class Game;
+class ProgressBar;
 class ProgressionPoints;
 class Screen;
 
@@ -67,7 +68,7 @@ public:
     Engine::Weak<Engine::Text> level;
     Engine::Weak<Engine::Text> username;
     Engine::Weak<Engine::Text> screenText;
-    Engine::Weak<Engine::Image> progressBar; // filled by the experience ratio
+    Engine::Weak<ProgressBar> progressBar; // filled by the experience ratio
     Engine::Weak<Engine::Node> profileContainer;
     Engine::Weak<Engine::Image> profilePicture;
     Engine::Weak<Engine::Node> backButton;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace Kivvy {
+
+// Lets animations call game code by name: a clip sends a key, and the callbacks authored for that key run.
+class AnimationEventRouter : public Engine::Node {
+public:
+    struct EventPair {
+        std::string Key;
+        std::vector<std::function<void()>> Event; // run in order
+    };
+
+    explicit AnimationEventRouter(std::string name = "AnimationEventRouter") : Node(std::move(name)) {}
+
+    // Runs the callbacks stored under the key; a key that is not authored warns and does nothing.
+    void AnimationEvent(const std::string& key);
+
+    std::vector<EventPair> EventPairs;
+
+protected:
+    void Awake() override { Initialize(); }
+
+private:
+    // Once: a later pair with the same key replaces an earlier one.
+    void Initialize();
+
+    std::unordered_map<std::string, std::size_t> eventDictionary; // key -> index in EventPairs
+    bool initialized = false;
+};
+
+} // namespace Kivvy
