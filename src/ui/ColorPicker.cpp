@@ -10,8 +10,7 @@
 
 namespace Kivvy {
 
-Engine::Vector2Int ColorPicker::TexelAt(Engine::Vector2 local, Engine::Vector2 rectSize,
-                                        Engine::Vector2Int chartSize) {
+Engine::Vector2Int ColorPicker::TexelAt(Engine::Vector2 local, Engine::Vector2 rectSize, Engine::Vector2Int chartSize) {
     const auto axis = [](float position, float size, int texels) {
         if (!(size > 0) || texels <= 0) {
             return 0;
@@ -46,8 +45,8 @@ void ColorPicker::PickColorAt(Engine::Vector2 worldPoint) {
         TexelAt(local, {rect.width, rect.height}, {colorChart->Width(), colorChart->Height()});
     // The sheet's rows run from the top.
     const Engine::IntRect& source = colorChart->source;
-    const Engine::Color color = Engine::Color::FromArgb(
-        colorChart->texture->Pixel(source.x + texel.x, source.y + source.height - 1 - texel.y));
+    const Engine::Color color =
+        Engine::Color::FromArgb(colorChart->texture->Pixel(source.x + texel.x, source.y + source.height - 1 - texel.y));
     if (Engine::Image* preview = previewColor.Get()) {
         preview->SetColor(color);
     }

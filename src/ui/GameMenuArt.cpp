@@ -20,7 +20,7 @@ constexpr int BUTTON_COUNT = 4;
 
 // A picture that takes clicks and sinks one pixel while held; the button itself is only its hit area.
 Engine::Image& MenuBarButton(Engine::Node& bar, const char* name, const Engine::Sprite& sprite, GameMenu& menu,
-                          void (GameMenu::*open)()) {
+                             void (GameMenu::*open)()) {
     auto& button = bar.AddChild<Engine::Button>(name);
     button.SetColor(Engine::Color::Clear());
     button.Element().preferredWidth = ICON;

@@ -32,8 +32,7 @@ Engine::Text& Label(Engine::Node& parent, const char* name, std::string text, co
 }
 
 // A window of the dialog look with its header band, centred on the screen.
-Engine::Node& Window(Engine::Node& popup, float width, float height, std::string header,
-                     const Engine::Assets& assets) {
+Engine::Node& Window(Engine::Node& popup, float width, float height, std::string header, const Engine::Assets& assets) {
     popup.Rect().Stretch();
     auto& window = popup.AddChild<Engine::Image>("Window", &assets.GetSprite("ui/dialog/window"));
     window.SetType(Engine::ImageType::Sliced);
@@ -55,8 +54,8 @@ Engine::Button& PushButton(Engine::Node& parent, const char* name, const char* c
                            void (Popup::*action)(), const Engine::Assets& assets) {
     auto& button = parent.AddChild<Engine::Button>(name);
     const std::string face = std::string("ui/buttons/") + color;
-    button.SetSprites({&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"),
-                       &assets.GetSprite("ui/buttons/disabled")});
+    button.SetSprites(
+        {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
     button.SetType(Engine::ImageType::Sliced);
     (void)button.onClick.Add([target = Engine::Weak<Popup>(&popup), action] {
         if (Popup* shown = target.Get()) {
@@ -92,7 +91,7 @@ void LinkButton(Engine::Node& window, const char* name, const char* text, const 
 } // namespace
 
 void BuildRateUsPopupArt(RateUsPopup& popup, const Engine::Assets& assets) {
-    Engine::Node& window = Window(popup, 168, 100, "RATE KIVVY", assets);
+    Engine::Node& window = Window(popup, 168, 90, "RATE KIVVY", assets);
 
     auto& stars = window.AddChild<Engine::Node>("Stars");
     const float rowWidth = STARS * STAR_WIDTH + (STARS - 1) * STAR_SPACING;
@@ -109,7 +108,8 @@ void BuildRateUsPopupArt(RateUsPopup& popup, const Engine::Assets& assets) {
     question.SetWrapping(Engine::TextWrapping::Wrap);
     question.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Top);
 
-    Engine::Button& later = PushButton<RateUsPopup>(window, "Later", "gray", popup, &RateUsPopup::OnBackButtonClick, assets);
+    Engine::Button& later =
+        PushButton<RateUsPopup>(window, "Later", "gray", popup, &RateUsPopup::OnBackButtonClick, assets);
     later.Rect().Place({0.5f, 0}, {-32, 7}, {56, BUTTON_HEIGHT});
     ButtonLabel(later, "LATER", assets);
     Engine::Button& yes = PushButton(window, "Yes", "yellow", popup, &RateUsPopup::Yes, assets);

@@ -96,7 +96,8 @@ StringPairTable& AddStringPairTable(Engine::Node& parent, std::string name, cons
     paper.Rect().Stretch();
 
     auto& content = table.AddChild<Engine::Node>("Content");
-    content.Rect().Stretch(TABLE_PADDING, TABLE_PADDING, TABLE_PADDING + TABLE_BUTTON_SIZE, TABLE_PADDING - 1);
+    // The values keep clear of the button in the corner.
+    content.Rect().Stretch(TABLE_PADDING, TABLE_PADDING, TABLE_PADDING + TABLE_BUTTON_SIZE + 3, TABLE_PADDING - 1);
     auto& column = content.SetLayoutGroup<Engine::VerticalLayout>();
     column.controlChildWidth = true;
     column.controlChildHeight = true;
@@ -140,6 +141,11 @@ ColorPicker& AddColorPicker(Engine::Node& parent, std::string name, const Engine
     const Engine::Sprite& chartSprite = assets.GetSprite("ui/widgets/color_chart");
     const Engine::Vector2 chartSize{chartSprite.Width() * SWATCH, chartSprite.Height() * SWATCH};
     picker.Rect().Place({0.5f, 0.5f}, {}, {chartSize.x + 4 + PREVIEW_SIZE, chartSize.y});
+    // An outline, so a swatch of the backdrop's colour still shows its edge.
+    auto& outline = picker.AddChild<Engine::Image>("ChartOutline");
+    outline.Rect().Place({0, 0.5f}, {-1, 0}, {chartSize.x + 2, chartSize.y + 2});
+    outline.SetColor(assets.Colors().Get("ink"));
+    outline.SetRaycastTarget(false);
     // Catches the presses, which go up to the picker.
     auto& chart = picker.AddChild<Engine::Image>("Chart", &chartSprite);
     chart.Rect().Place({0, 0.5f}, {}, chartSize);

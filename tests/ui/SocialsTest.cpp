@@ -20,9 +20,8 @@ using Root = KivvyTest::NumberedScreen<1>;
 class SocialsTest : public ::testing::Test {
 protected:
     SocialsTest()
-        : harness({.arrange = [](GameSceneHarness& h) {
-              h.AddScreen<Root>("Root", TopPanelFlags::INFO, false, true);
-          }}) {
+        : harness(
+              {.arrange = [](GameSceneHarness& h) { h.AddScreen<Root>("Root", TopPanelFlags::INFO, false, true); }}) {
         discordLink = Socials::onOpenDiscord.Add([this] { raised.push_back("discord"); });
         facebookLink = Socials::onOpenFacebook.Add([this] { raised.push_back("facebook"); });
         instagramLink = Socials::onOpenInstagram.Add([this] { raised.push_back("instagram"); });
