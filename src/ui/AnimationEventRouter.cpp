@@ -1,5 +1,6 @@
 #include "ui/AnimationEventRouter.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 
 namespace Kivvy {
@@ -12,6 +13,10 @@ void AnimationEventRouter::Initialize() {
     for (std::size_t i = 0; i < EventPairs.size(); ++i) {
         eventDictionary[EventPairs[i].Key] = i;
     }
+}
+
+void AnimationEventRouter::Listen(Engine::Animator& animator) {
+    animatorLink = animator.onAnimationEvent.Add([this](const std::string& key) { AnimationEvent(key); });
 }
 
 void AnimationEventRouter::AnimationEvent(const std::string& key) {

@@ -5,7 +5,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Node.h"
+
+namespace Engine {
+class Animator;
+}
 
 namespace Kivvy {
 
@@ -21,6 +26,8 @@ public:
 
     // Runs the callbacks stored under the key; a key that is not authored warns and does nothing.
     void AnimationEvent(const std::string& key);
+    // The keys of this animator's clips come here from now on (one animator at a time).
+    void Listen(Engine::Animator& animator);
 
     std::vector<EventPair> EventPairs;
 
@@ -33,6 +40,7 @@ private:
 
     std::unordered_map<std::string, std::size_t> eventDictionary; // key -> index in EventPairs
     bool initialized = false;
+    Engine::ScopedConnection animatorLink; // the listened animator's clip keys
 };
 
 } // namespace Kivvy

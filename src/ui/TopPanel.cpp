@@ -8,6 +8,7 @@
 #include "ui/CanvasPixelScaler.h"
 #include "ui/ProgressBar.h"
 #include "ui/Screen.h"
+#include "ui/Socials.h"
 
 namespace Kivvy {
 
@@ -180,6 +181,14 @@ void TopPanel::OnBackButtonPressed() {
         // A copy: the click may load the bar for another screen and replace the listener.
         const std::function<void()> action = backAction;
         action();
+    }
+}
+
+void TopPanel::OpenSocials() {
+    if (Game* controller = game.Get()) {
+        if (Socials* popup = controller->ShowScreen<Socials>()) {
+            popup->Load();
+        }
     }
 }
 

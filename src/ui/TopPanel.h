@@ -50,6 +50,8 @@ public:
     void PlayerXPChanged(ProgressionPoints& points);
     // The back button's click: the listener of the screen the bar was last loaded for.
     void OnBackButtonPressed();
+    // The community button's click: the Socials popup, shown and loaded.
+    void OpenSocials();
 
     const std::string& ScrapText() const { return scrapText; }
     const std::string& CoinsText() const { return coinsText; }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
@@ -95,6 +97,25 @@ TEST(AnimationEventRouterTest, KeysRunTheirCallbacksALaterPairWinsAndAnUnknownKe
     router.AnimationEvent("jump");
     EXPECT_EQ(log.Count("[AnimationEventRouter]"), 1);
     EXPECT_EQ(ran.size(), 3u);
+}
+
+TEST(AnimationEventRouterTest, AnAnimatorsClipsSendTheirKeysToIt) {
+    KivvyTest::SceneDriver driver({320, 180});
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    Engine::AnimationClip honk;
+    honk.positionY = Engine::AnimationCurve::Linear({{0, 0}, {1, 2}});
+    honk.events = {{0.5f, "honk"}};
+    controller->AddState("Honk", honk);
+    Engine::Image& truck = driver.Canvas().AddChild<Engine::Image>("Truck");
+    auto& animator = truck.AddChild<Engine::Animator>("Animator", controller);
+    auto& router = truck.AddChild<Kivvy::AnimationEventRouter>();
+    int honks = 0;
+    router.EventPairs = {{"honk", {[&honks] { ++honks; }}}};
+    router.Listen(animator);
+    driver.AdvanceGameTime(0.6);
+    EXPECT_EQ(honks, 1);
+    driver.AdvanceGameTime(1);
+    EXPECT_EQ(honks, 2) << "once a lap";
 }
 
 } // namespace

@@ -26,8 +26,8 @@ protected:
         facebookLink = Socials::onOpenFacebook.Add([this] { raised.push_back("facebook"); });
         instagramLink = Socials::onOpenInstagram.Add([this] { raised.push_back("instagram"); });
         harness.Start();
-        popup = harness.Game().ShowScreen<Socials>();
-        popup->Load();
+        harness.Game().topPanel->OpenSocials();
+        popup = harness.Game().GetScreen<Socials>();
         harness.Advance(1.0 / 60.0);
     }
 
@@ -48,6 +48,7 @@ protected:
 
 TEST_F(SocialsTest, ALinkOpensAndItsEventFollowsThreeSecondsLaterOnceForARepeat) {
     ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(harness.Game().activeScreen.Get(), popup) << "opened from the top bar";
     popup->OpenDiscord();
     EXPECT_EQ(harness.os.openedUrls, (std::vector<std::string>{popup->discordLink}));
     EXPECT_FALSE(popup->discordLink.empty()) << "the address is a setting";
