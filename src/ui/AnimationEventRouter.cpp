@@ -10,8 +10,8 @@ void AnimationEventRouter::Initialize() {
         return;
     }
     initialized = true;
-    for (std::size_t i = 0; i < EventPairs.size(); ++i) {
-        eventDictionary[EventPairs[i].Key] = i;
+    for (const EventPair& pair : EventPairs) {
+        eventDictionary[pair.Key] = pair.Event;
     }
 }
 
@@ -26,8 +26,8 @@ void AnimationEventRouter::AnimationEvent(const std::string& key) {
         Engine::Log::Warning("[AnimationEventRouter] No event for the animation key \"" + key + "\"");
         return;
     }
-    // A copy: a callback may change the authored list.
-    const std::vector<std::function<void()>> callbacks = EventPairs[found->second].Event;
+    // A copy: a callback may change the lookup.
+    const std::vector<std::function<void()>> callbacks = found->second;
     for (const std::function<void()>& callback : callbacks) {
         if (callback) {
             callback();

@@ -38,7 +38,8 @@ private:
     // Once: a later pair with the same key replaces an earlier one.
     void Initialize();
 
-    std::unordered_map<std::string, std::size_t> eventDictionary; // key -> index in EventPairs
+    // Key -> the callbacks, copied when filled, so later edits of the list cannot leave it pointing nowhere.
+    std::unordered_map<std::string, std::vector<std::function<void()>>> eventDictionary;
     bool initialized = false;
     Engine::ScopedConnection animatorLink; // the listened animator's clip keys
 };
