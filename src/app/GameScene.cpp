@@ -1,15 +1,20 @@
 #include "app/GameScene.h"
 
 #include "app/TitleArt.h"
+#include "engine/core/Paths.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "shell/Game.h"
+#include "shell/GameSettings.h"
 #include "ui/CanvasPixelScaler.h"
 #include "ui/DialogLook.h"
 #include "ui/DialogSystem.h"
+#include "ui/PopupArt.h"
+#include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
+#include "ui/Socials.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
 
@@ -18,6 +23,24 @@ namespace {
 
 // The popup tint without art: half-dark over everything below the top popup.
 constexpr Engine::Color POPUP_TINT_COLOR{0, 0, 0, 0.5f};
+
+// The small popups, hidden until shown, with their addresses from the settings file.
+void BuildPopups(Engine::Node& popups, const Engine::Assets* assets) {
+    const GameSettings settings = GameSettings::Load(Engine::Paths::AssetsFolder() / "data", "GameScene");
+    auto& rateUs = popups.AddChild<RateUsPopup>();
+    rateUs.applicationId = settings.applicationId;
+    auto& socials = popups.AddChild<Socials>();
+    socials.discordLink = settings.discordLink;
+    socials.facebookLink = settings.facebookLink;
+    socials.instagramLink = settings.instagramLink;
+    socials.veltranoGamesLink = settings.veltranoGamesLink;
+    if (assets != nullptr) {
+        BuildRateUsPopupArt(rateUs, *assets);
+        BuildSocialsArt(socials, *assets);
+    }
+    rateUs.SetActive(false);
+    socials.SetActive(false);
+}
 
 } // namespace
 
@@ -51,6 +74,8 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
         tint.SetSprite(&assets->GetSprite("ui/dialog/tint"));
         tint.SetColor(Engine::Color::White().WithAlpha(DialogLook::TINT_ALPHA));
     }
+
+    BuildPopups(popups, scene.GetAssets());
 
     game.canvasPixelScaler = Engine::Weak<CanvasPixelScaler>(&scaler);
     game.topPanel = Engine::Weak<TopPanel>(&topPanel);

@@ -9,12 +9,12 @@
 #include "engine/os/Os.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
+#include "shell/GameSettings.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogToggle.h"
 #include "ui/DialogWindow.h"
 #include "ui/IDialogLook.h"
 #include "ui/LinkedTextReader.h"
-#include "world/ContentReading.h"
 
 namespace Kivvy {
 namespace {
@@ -73,21 +73,7 @@ void DialogSystem::OnDestroy() {
 }
 
 void DialogSystem::LoadSettings(const std::filesystem::path& dataFolder) {
-    PRIVACY_POLICY_URL.clear();
-    auto text = Content::ReadFile(dataFolder / SETTINGS_FILE);
-    auto json = text ? Content::ParseText(SETTINGS_FILE, *text) : Engine::Result<Content::Json>(text.Error());
-    std::optional<Engine::Error> error = json ? std::nullopt : std::optional<Engine::Error>(json.Error());
-    std::string url;
-    if (json) {
-        Content::EntryReader top(SETTINGS_FILE, "top level", *json, error);
-        top.AllowOnly({"comment", "privacyPolicyUrl"});
-        url = top.Text("privacyPolicyUrl", true);
-    }
-    if (error) {
-        Engine::Log::Warning("[DialogSystem] " + error->message);
-        return;
-    }
-    PRIVACY_POLICY_URL = std::move(url);
+    PRIVACY_POLICY_URL = GameSettings::Load(dataFolder, "DialogSystem").privacyPolicyUrl;
 }
 
 void DialogSystem::OnLinkClicked(const std::string& linkId) {

@@ -33,7 +33,6 @@ public:
     static constexpr const char* PRIVACY_POLICY_LINK_ID = "ID";
     // The privacy policy page: a setting, filled by the app from the game's settings file.
     static inline std::string PRIVACY_POLICY_URL;
-    static constexpr const char* SETTINGS_FILE = "settings.json";
     // Reads PRIVACY_POLICY_URL from the settings file of a data folder; a file that does not read gives one log
     // line and leaves it empty.
     static void LoadSettings(const std::filesystem::path& dataFolder);

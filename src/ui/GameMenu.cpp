@@ -4,6 +4,7 @@
 #include "engine/render/Text.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
+#include "ui/ProgressBar.h"
 #include "ui/Screen.h"
 
 namespace Kivvy {
@@ -30,8 +31,8 @@ void GameMenu::UpdateView() {
         if (Engine::Text* label = kivvyPassLevelLabel.Get()) {
             label->SetText(std::to_string(passXp->CurrentLevel()));
         }
-        if (Engine::Image* bar = kivvyPassProgressBar.Get()) {
-            bar->SetFillAmount(passXp->ProgressToNextLevel());
+        if (ProgressBar* bar = kivvyPassProgressBar.Get()) {
+            bar->SetRatio(passXp->ProgressToNextLevel());
         }
     }
     const bool showLevel = seasonActive && passXp != nullptr;
@@ -41,7 +42,7 @@ void GameMenu::UpdateView() {
     if (Engine::Text* label = kivvyPassLevelLabel.Get()) {
         label->SetActive(showLevel);
     }
-    if (Engine::Image* bar = kivvyPassProgressBar.Get()) {
+    if (ProgressBar* bar = kivvyPassProgressBar.Get()) {
         bar->SetActive(showLevel);
     }
 }

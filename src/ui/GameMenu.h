@@ -18,6 +18,7 @@ struct Sprite;
 namespace Kivvy {
 
 class Game;
+class ProgressBar;
 class Screen;
 
 // The bottom menu that the city and en-route screens carry: the season pass button with its level and bar,
@@ -67,7 +68,7 @@ public:
     const Engine::Sprite* kivvyPassDefault = nullptr;
     const Engine::Sprite* kivvyPassDateUnavailable = nullptr;
     Engine::Weak<Engine::Node> kivvyPassLevelContainer;
-    Engine::Weak<Engine::Image> kivvyPassProgressBar;
+    Engine::Weak<ProgressBar> kivvyPassProgressBar;
     Engine::Weak<Engine::Text> kivvyPassLevelLabel;
     Engine::Weak<Engine::Node> specialOfferObject;
     float timeBeforeSpecialOfferSwitch = 5; // seconds

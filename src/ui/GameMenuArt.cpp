@@ -7,6 +7,8 @@
 #include "engine/scene/LayoutGroup.h"
 #include "engine/ui/Button.h"
 #include "ui/GameMenu.h"
+#include "ui/ProgressBar.h"
+#include "ui/WidgetArt.h"
 
 namespace Kivvy {
 namespace {
@@ -17,8 +19,8 @@ constexpr float PADDING = 4;
 constexpr int BUTTON_COUNT = 4;
 
 // A picture that takes clicks and sinks one pixel while held; the button itself is only its hit area.
-Engine::Image& MenuButton(Engine::Node& bar, const char* name, const Engine::Sprite& sprite, GameMenu& menu,
-                          void (GameMenu::*open)()) {
+Engine::Image& MenuBarButton(Engine::Node& bar, const char* name, const Engine::Sprite& sprite, GameMenu& menu,
+                             void (GameMenu::*open)()) {
     auto& button = bar.AddChild<Engine::Button>(name);
     button.SetColor(Engine::Color::Clear());
     button.Element().preferredWidth = ICON;
@@ -51,7 +53,7 @@ void BuildGameMenuArt(GameMenu& menu, const Engine::Assets& assets) {
     menu.kivvyPassLevelLocked = &assets.GetSprite("ui/menu/pass_locked");
     menu.kivvyPassDefault = &assets.GetSprite("ui/menu/pass_default");
     menu.kivvyPassDateUnavailable = &assets.GetSprite("ui/menu/pass_unavailable");
-    auto& pass = MenuButton(bar, "KivvyPass", *menu.kivvyPassLevelLocked, menu, &GameMenu::OpenKivvyPass);
+    auto& pass = MenuBarButton(bar, "KivvyPass", *menu.kivvyPassLevelLocked, menu, &GameMenu::OpenKivvyPass);
     menu.kivvyPass = Engine::Weak<Engine::Image>(&pass);
 
     // The pass level: a badge on the ticket's corner and a bar along its lower edge.
@@ -67,22 +69,17 @@ void BuildGameMenuArt(GameMenu& menu, const Engine::Assets& assets) {
     label.SetWrapping(Engine::TextWrapping::NoWrap);
     label.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
     label.SetRaycastTarget(false);
-    auto& progress = level.AddChild<Engine::Image>("Bar", &assets.GetSprite("ui/menu/pass_bar"));
-    progress.SetType(Engine::ImageType::Sliced);
+    ProgressBar& progress =
+        AddProgressBar(level, "Bar", assets.GetSprite("ui/menu/pass_bar"), assets.GetSprite("ui/menu/pass_bar_fill"));
     progress.Rect().Place({0.5f, 0}, {0, 0}, {14, 4});
-    auto& fill = progress.AddChild<Engine::Image>("Fill", &assets.GetSprite("ui/menu/pass_bar_fill"));
-    fill.SetType(Engine::ImageType::Filled);
-    fill.SetFillMethod(Engine::FillMethod::Horizontal);
-    fill.Rect().Stretch(1, 1, 1, 1);
-    fill.SetFillAmount(0);
     menu.kivvyPassLevelContainer = Engine::Weak<Engine::Node>(&level);
     menu.kivvyPassLevelLabel = Engine::Weak<Engine::Text>(&label);
-    menu.kivvyPassProgressBar = Engine::Weak<Engine::Image>(&fill);
+    menu.kivvyPassProgressBar = Engine::Weak<ProgressBar>(&progress);
     level.SetActive(false);
 
-    MenuButton(bar, "Map", assets.GetSprite("ui/menu/map"), menu, &GameMenu::OpenMap);
-    MenuButton(bar, "Tasks", assets.GetSprite("ui/menu/tasks"), menu, &GameMenu::OpenTasks);
-    MenuButton(bar, "Collection", assets.GetSprite("ui/menu/collection"), menu, &GameMenu::OpenCollection);
+    MenuBarButton(bar, "Map", assets.GetSprite("ui/menu/map"), menu, &GameMenu::OpenMap);
+    MenuBarButton(bar, "Tasks", assets.GetSprite("ui/menu/tasks"), menu, &GameMenu::OpenTasks);
+    MenuBarButton(bar, "Collection", assets.GetSprite("ui/menu/collection"), menu, &GameMenu::OpenCollection);
 }
 
 } // namespace Kivvy

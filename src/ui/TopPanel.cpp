@@ -6,7 +6,9 @@
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
 #include "ui/CanvasPixelScaler.h"
+#include "ui/ProgressBar.h"
 #include "ui/Screen.h"
+#include "ui/Socials.h"
 
 namespace Kivvy {
 
@@ -165,8 +167,8 @@ void TopPanel::SetProfilePicture(const Engine::Sprite* sprite) {
 
 void TopPanel::SetProgression(float ratio) {
     progression = ratio;
-    if (Engine::Image* bar = progressBar.Get()) {
-        bar->SetFillAmount(ratio);
+    if (ProgressBar* bar = progressBar.Get()) {
+        bar->SetRatio(ratio);
     }
 }
 
@@ -179,6 +181,14 @@ void TopPanel::OnBackButtonPressed() {
         // A copy: the click may load the bar for another screen and replace the listener.
         const std::function<void()> action = backAction;
         action();
+    }
+}
+
+void TopPanel::OpenSocials() {
+    if (Game* controller = game.Get()) {
+        if (Socials* popup = controller->ShowScreen<Socials>()) {
+            popup->Load();
+        }
     }
 }
 

@@ -19,6 +19,7 @@ struct Sprite;
 namespace Kivvy {
 
 class Game;
+class ProgressBar;
 class ProgressionPoints;
 class Screen;
 
@@ -49,6 +50,8 @@ public:
     void PlayerXPChanged(ProgressionPoints& points);
     // The back button's click: the listener of the screen the bar was last loaded for.
     void OnBackButtonPressed();
+    // The community button's click: the Socials popup, shown and loaded.
+    void OpenSocials();
 
     const std::string& ScrapText() const { return scrapText; }
     const std::string& CoinsText() const { return coinsText; }
@@ -67,7 +70,7 @@ public:
     Engine::Weak<Engine::Text> level;
     Engine::Weak<Engine::Text> username;
     Engine::Weak<Engine::Text> screenText;
-    Engine::Weak<Engine::Image> progressBar; // filled by the experience ratio
+    Engine::Weak<ProgressBar> progressBar; // filled by the experience ratio
     Engine::Weak<Engine::Node> profileContainer;
     Engine::Weak<Engine::Image> profilePicture;
     Engine::Weak<Engine::Node> backButton;

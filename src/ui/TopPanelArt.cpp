@@ -8,6 +8,8 @@
 #include "engine/render/Text.h"
 #include "engine/scene/LayoutGroup.h"
 #include "engine/ui/Button.h"
+#include "ui/ProgressBar.h"
+#include "ui/WidgetArt.h"
 #include "ui/TopPanel.h"
 
 namespace Kivvy {
@@ -90,20 +92,15 @@ void BuildProfile(TopPanel& panel, Engine::Node& row, const Engine::Assets& asse
     level.Rect().Place({0, 1}, {4, -10}, {36, 9});
     level.SetColor(assets.Colors().Get("sunflower_light"));
 
-    auto& bar = plate.AddChild<Engine::Image>("ExperienceBar", &assets.GetSprite("ui/topbar/bar"));
-    bar.SetType(Engine::ImageType::Sliced);
+    ProgressBar& bar = AddProgressBar(plate, "ExperienceBar", assets.GetSprite("ui/topbar/bar"),
+                                      assets.GetSprite("ui/topbar/bar_fill"));
     bar.Rect().Place({1, 0}, {-4, 4}, {26, 5});
-    auto& fill = bar.AddChild<Engine::Image>("Fill", &assets.GetSprite("ui/topbar/bar_fill"));
-    fill.SetType(Engine::ImageType::Filled);
-    fill.SetFillMethod(Engine::FillMethod::Horizontal);
-    fill.Rect().Stretch(1, 1, 1, 1);
-    fill.SetFillAmount(0);
 
     panel.profileContainer = Engine::Weak<Engine::Node>(&profile);
     panel.profilePicture = Engine::Weak<Engine::Image>(&picture);
     panel.username = Engine::Weak<Engine::Text>(&name);
     panel.level = Engine::Weak<Engine::Text>(&level);
-    panel.progressBar = Engine::Weak<Engine::Image>(&fill);
+    panel.progressBar = Engine::Weak<ProgressBar>(&bar);
 }
 
 } // namespace

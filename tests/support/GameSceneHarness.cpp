@@ -62,6 +62,7 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.backKey = &backKey;
     context.analytics = &analytics;
     context.attribution = &attribution;
+    context.os = &os;
     context.signedInAccountId = [this] { return accountId; };
     context.quitApplication = [this] { ++quitRequests; };
     context.xpProgressionLevels = {{1, 0}, {2, 100}, {5, 200}};

@@ -19,6 +19,7 @@
 #include "shell/GameContext.h"
 #include "shell/GameTime.h"
 #include "support/HeadlessScene.h"
+#include "support/RecordingOs.h"
 #include "ui/Screen.h"
 #include "ui/TopPanel.h"
 #include "fleet/TruckCatalog.h"
@@ -106,6 +107,7 @@ public:
     FakeBackKey backKey;
     Platform::FakeAnalyticsService analytics;
     Platform::FakeAttributionService attribution;
+    RecordingOs os;        // the pages the game opens and its clipboard
     std::string accountId; // the signed-in cloud account the controller sees; empty: none
     int quitRequests = 0;
     std::vector<std::string> log;

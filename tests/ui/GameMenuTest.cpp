@@ -17,6 +17,7 @@
 #include "support/GameSceneHarness.h"
 #include "ui/GameMenu.h"
 #include "ui/GameMenuArt.h"
+#include "ui/ProgressBar.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ protected:
         auto& container = menu->AddChild<Engine::Node>("Level");
         menu->kivvyPassLevelContainer = Engine::Weak<Engine::Node>(&container);
         menu->kivvyPassLevelLabel = Engine::Weak<Engine::Text>(&container.AddChild<Engine::Text>("Label"));
-        menu->kivvyPassProgressBar = Engine::Weak<Engine::Image>(&container.AddChild<Engine::Image>("Bar"));
+        auto& bar = container.AddChild<Kivvy::ProgressBar>("Bar");
+        bar.bar = Engine::Weak<Engine::Node>(&bar.AddChild<Engine::Node>("Fill"));
+        menu->kivvyPassProgressBar = Engine::Weak<Kivvy::ProgressBar>(&bar);
         menu->kivvyPassLevelLocked = &locked;
         menu->kivvyPassDefault = &open;
         menu->kivvyPassDateUnavailable = &between;
@@ -90,7 +93,7 @@ TEST_F(GameMenuTest, ThePassButtonShowsTheLockTheSeasonOrTheTimeBetweenSeasons) 
         EXPECT_EQ(menu->kivvyPassLevelContainer->ActiveSelf(), c.levelShown);
         if (c.levelShown) {
             EXPECT_EQ(menu->kivvyPassLevelLabel->GetText(), "2");
-            EXPECT_FLOAT_EQ(menu->kivvyPassProgressBar->FillAmount(), 0.5f);
+            EXPECT_FLOAT_EQ(menu->kivvyPassProgressBar->Ratio(), 0.5f);
         }
     }
 }

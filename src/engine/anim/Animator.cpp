@@ -178,7 +178,13 @@ void Animator::Update() {
     if (state == nullptr) {
         return;
     }
+    const float from = stateSeconds;
     stateSeconds += Clock().DeltaTimeOf(timeKind) * speed * state->speed;
+    const std::string playing = current;
+    RaiseClipEvents(state->clip, from, stateSeconds);
+    if (current != playing) {
+        return; // a handler played another state
+    }
     for (const AnimatorController::Transition& transition : controller->Transitions()) {
         if (!Holds(transition) || controller->FindState(transition.to) == nullptr) {
             continue;
@@ -192,6 +198,29 @@ void Animator::Update() {
         return;
     }
     Apply();
+}
+
+void Animator::RaiseClipEvents(const AnimationClip& clip, float from, float to) {
+    if (clip.events.empty() || !(to > from)) {
+        return;
+    }
+    // A long frame can pass a looping clip's moment more than once; a bound keeps a stalled frame cheap.
+    constexpr int MAX_LAPS = 64;
+    const float length = clip.Length();
+    std::vector<std::string> keys;
+    for (const AnimationClipEvent& event : clip.events) {
+        if (clip.loop && length > 0) {
+            float moment = event.time + std::ceil((from - event.time) / length) * length;
+            for (int lap = 0; lap < MAX_LAPS && moment < to; ++lap, moment += length) {
+                keys.push_back(event.key);
+            }
+        } else if (event.time >= from && event.time < to) {
+            keys.push_back(event.key);
+        }
+    }
+    for (const std::string& key : keys) {
+        onAnimationEvent.Raise(key);
+    }
 }
 
 void Animator::Apply() const {

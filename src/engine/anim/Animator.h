@@ -17,8 +17,14 @@ namespace Engine {
 
 struct Sprite;
 
+// A key a clip sends at a moment of its playback, for game code to act on.
+struct AnimationClipEvent {
+    float time = 0; // seconds into the clip
+    std::string key;
+};
+
 // What one state shows: sprite frames at a frame rate, and curves (in seconds) for the target's position,
-// scale and alpha.
+// scale and alpha; and the keys it sends on the way.
 struct AnimationClip {
     std::vector<const Sprite*> frames;
     float frameRate = 12;
@@ -28,6 +34,7 @@ struct AnimationClip {
     std::optional<AnimationCurve> scaleX;
     std::optional<AnimationCurve> scaleY;
     std::optional<AnimationCurve> alpha;
+    std::vector<AnimationClipEvent> events;
 
     // The frames' length or the longest curve's, in seconds.
     float Length() const;
@@ -105,6 +112,8 @@ public:
     float NormalizedTime() const;
 
     Event<const std::string&> onStateEntered;
+    // A clip's key, each time the playing state passes its moment (every lap of a looping clip).
+    Event<const std::string&> onAnimationEvent;
 
 protected:
     std::unique_ptr<Node> CloneSelf() const override { return std::make_unique<Animator>(*this); }
@@ -116,6 +125,8 @@ private:
     const AnimatorController::State* CurrentStateData() const;
     bool Holds(const AnimatorController::Transition& transition) const;
     void Enter(const std::string& state, float seconds);
+    // The clip's keys whose moments lie in [from, to) of its playback.
+    void RaiseClipEvents(const AnimationClip& clip, float from, float to);
     void Apply() const;
 
     std::shared_ptr<const AnimatorController> controller;

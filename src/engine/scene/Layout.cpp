@@ -1,6 +1,7 @@
 #include "engine/scene/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/scene/LayoutGroup.h"
@@ -23,6 +24,14 @@ std::vector<Node*>& LayoutChildren(const Node& node) {
 }
 
 } // namespace
+
+float ContentSizeFitter::Rounded(float size) const {
+    if (rounding == FitRounding::None || !std::isfinite(size)) {
+        return size;
+    }
+    // The default floating-point rounding takes halves to the even neighbour: 2.5 gives 2, 3.5 gives 4.
+    return std::nearbyint(size);
+}
 
 void Layout::Run(Node& root) {
     for (int axis = 0; axis < 2; ++axis) {
@@ -66,7 +75,7 @@ void Layout::Arrange(Node& node, int axisIndex) {
     const FitMode fit = axis == Axis::Horizontal ? node.fitter.horizontalFit : node.fitter.verticalFit;
     if (fit != FitMode::Unconstrained) {
         const LayoutSizes& sizes = node.layoutSizes[axisIndex];
-        node.SetSizeAlong(axis, fit == FitMode::MinSize ? sizes.min : sizes.preferred);
+        node.SetSizeAlong(axis, node.fitter.Rounded(fit == FitMode::MinSize ? sizes.min : sizes.preferred));
     }
     if (node.layoutGroup) {
         node.layoutGroup->Arrange(node, LayoutChildren(node), axis);

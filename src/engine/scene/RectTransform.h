@@ -45,11 +45,17 @@ struct LayoutElement {
 };
 
 enum class FitMode : unsigned char { Unconstrained, MinSize, PreferredSize };
+// How a fitted size is rounded: kept as it is, or to the nearest whole art pixel with halves to the even one.
+enum class FitRounding : unsigned char { None, WholePixels };
 
 // Makes a node's own size follow what its content asks for.
 struct ContentSizeFitter {
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
+    FitRounding rounding = FitRounding::None;
+
+    // The size a fit of `size` gives, by the rounding.
+    float Rounded(float size) const;
 };
 
 // Minimum, preferred and flexible size along one axis, as layout groups read them.

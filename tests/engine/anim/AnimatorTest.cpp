@@ -81,3 +81,34 @@ TEST_F(AnimatorTest, ATriggerIsTakenOnceAndAOneShotStateReturnsWhenItEnds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AnimatorClipEventsTest, KeysAreSentAsThePlaybackPassesThemOnEveryLap) {
+    KivvyTest::SceneDriver driver;
+    const Engine::Sprite* coin = &driver.Assets().GetSprite("text_sprites/coin");
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    // One second a lap.
+    Engine::AnimationClip wave = Engine::AnimationClip::Frames(std::vector<const Engine::Sprite*>(10, coin), 10);
+    wave.events = {{0, "start"}, {0.5f, "middle"}};
+    controller->AddState("Wave", wave);
+    Engine::AnimationClip stop = Engine::AnimationClip::Frames({coin, coin}, 10, false);
+    stop.events = {{0.2f, "stopped"}};
+    controller->AddState("Stop", stop);
+    controller->AddTransition(std::string(Engine::AnimatorController::ANY_STATE), "Stop").WhenTriggered("stop");
+
+    auto& animator = driver.Canvas().AddChild<Engine::Image>("Flag").AddChild<Engine::Animator>("Animator", controller);
+    std::vector<std::string> keys;
+    const Engine::ScopedConnection link =
+        animator.onAnimationEvent.Add([&keys](const std::string& key) { keys.push_back(key); });
+    driver.AdvanceGameTime(1.6);
+    EXPECT_EQ(keys, (std::vector<std::string>{"start", "middle", "start", "middle"}));
+
+    // A clip played once sends its last key once, at its end.
+    keys.clear();
+    animator.SetTrigger("stop");
+    driver.AdvanceGameTime(1);
+    EXPECT_EQ(keys, (std::vector<std::string>{"stopped"}));
+}
+
+} // namespace

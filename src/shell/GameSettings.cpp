@@ -1,0 +1,33 @@
+#include "shell/GameSettings.h"
+
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "world/ContentReading.h"
+
+namespace Kivvy {
+
+GameSettings GameSettings::Load(const std::filesystem::path& dataFolder, const std::string& logTag) {
+    auto text = Content::ReadFile(dataFolder / FILE);
+    auto json = text ? Content::ParseText(FILE, *text) : Engine::Result<Content::Json>(text.Error());
+    std::optional<Engine::Error> error = json ? std::nullopt : std::optional<Engine::Error>(json.Error());
+    GameSettings settings;
+    if (json) {
+        Content::EntryReader top(FILE, "top level", *json, error);
+        top.AllowOnly({"comment", "privacyPolicyUrl", "applicationId", "discordLink", "facebookLink", "instagramLink",
+                       "veltranoGamesLink"});
+        settings.privacyPolicyUrl = top.Text("privacyPolicyUrl", true);
+        settings.applicationId = top.Text("applicationId", true);
+        settings.discordLink = top.Text("discordLink", true);
+        settings.facebookLink = top.Text("facebookLink", true);
+        settings.instagramLink = top.Text("instagramLink", true);
+        settings.veltranoGamesLink = top.Text("veltranoGamesLink", true);
+    }
+    if (error) {
+        Engine::Log::Warning("[" + logTag + "] " + error->message);
+        return {};
+    }
+    return settings;
+}
+
+} // namespace Kivvy

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace Engine {
+class Assets;
+class Node;
+struct Sprite;
+} // namespace Engine
+
+namespace Kivvy {
+
+class ColorPicker;
+class MenuButton;
+class ProgressBar;
+class StringPairTable;
+
+// The art of the shared widgets, for the screens that place them. Each returns the widget for the caller to
+// place (its rect) and to fill.
+
+// A nine-slice frame and, inset by `inset` art pixels, a fill stretched from the left over its share.
+ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine::Sprite& frame,
+                            const Engine::Sprite& fill, float inset = 1);
+// The game's own bar: a dark trough with a green fill, 5 pixels high.
+ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine::Assets& assets);
+
+// A tab of a side menu: a gray tab that a toggle turns into the raised yellow one, with its label. Put the
+// tabs of one menu in one toggle group.
+MenuButton& AddMenuButton(Engine::Node& parent, std::string name, std::string text, const Engine::Assets& assets);
+
+// A two-column table on paper: headings on the left, values on the right, one line every 10 pixels from the
+// top, and a small button with arrows in the top-right corner that rolls the table to its next position.
+StringPairTable& AddStringPairTable(Engine::Node& parent, std::string name, const Engine::Assets& assets);
+
+// The palette's colours as a chart of 8 x 4 swatches of 8 pixels, with the preview swatch to its right.
+ColorPicker& AddColorPicker(Engine::Node& parent, std::string name, const Engine::Assets& assets);
+
+} // namespace Kivvy
