@@ -6,7 +6,6 @@
 
 #include "economy/CurrencyReward.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "fleet/ScrapMechanic.h"
 #include "fleet/Truck.h"
@@ -74,14 +73,19 @@ int TaskSystem::TargetAmountByLevel(int base, std::span<const int> levels, int l
 }
 
 std::shared_ptr<GameTask> TaskSystem::DailyTask(const char* id, const char* header, const char* body,
-                                                Engine::Event<>& event, int target, bool zindoReward) {
+                                                Engine::Event<>& event, int target, bool zindoReward,
+                                                std::function<bool()> eligible) {
     // Rewards follow the level the set was made at, not the level at the claim.
     const Currency reward = zindoReward ? Currency(CurrencyType::Zindo, RewardScaling::Zindo(dailyTaskMultiplier))
                                         : Currency(CurrencyType::Coins, RewardScaling::Coins(dailyTaskMultiplier) * 20);
-    return std::make_shared<GameTask>(
+    auto task = std::make_shared<GameTask>(
         id, header, body, 0, target, std::make_shared<CurrencyReward>(reward), &event,
-        [this](GameTask& task) { OnDailyTaskComplete(task); },
-        [this](GameTask& task) { OnDailyTaskRewardClaim(task); });
+        [this](GameTask& done) { OnDailyTaskComplete(done); },
+        [this](GameTask& done) { OnDailyTaskRewardClaim(done); });
+    if (eligible) {
+        task->OnlyWhen(std::move(eligible));
+    }
+    return task;
 }
 
 TaskSystem::TaskList TaskSystem::CreateDailyTasks(std::span<const std::string> savedIds) {
@@ -91,31 +95,35 @@ TaskSystem::TaskList TaskSystem::CreateDailyTasks(std::span<const std::string> s
     static constexpr int HAZARD_LEVELS[] = {10, 20, 40};
     constexpr bool ZINDO = true;
     constexpr bool COINS = false;
+    const auto never = [] { return false; };
+    const auto canEquipPart = [view] { return TaskConditions::CanEquipPart(view); };
+    const auto canUpgradePart = [view] { return TaskConditions::CanUpgradePart(view); };
+    const auto canUpgradeTank = [view] { return TaskConditions::CanUpgradeTank(view); };
+    const auto canUpgradeEngine = [view] { return TaskConditions::CanUpgradeEngine(view); };
+    const auto wheelRunsAllDay = [this, view] {
+        return TaskConditions::LuckyWheelRunsUntil(view, clock.UtcNow(), dailyTaskEnd);
+    };
     allDailyTasks = {
         DailyTask("daily_0", "TVholic", "Watch {0} ads", Unbuilt::AdsManager::onAdWatched, 5, ZINDO),
-        DailyTask("daily_1", "Social Explorer", "Visit instagram page", Unbuilt::Socials::onOpenInstagram, 1, COINS),
+        DailyTask("daily_1", "Social Explorer", "Visit instagram page", Unbuilt::Socials::onOpenInstagram, 1, COINS,
+                  never),
         DailyTask("daily_2", "Road trip", "Visit trucks on the road {0} times", Unbuilt::EnRoute::onEnRouteOpen, 10,
                   COINS),
         DailyTask("daily_3", "Zindo Grabber", "Claim any zindo offer", Unbuilt::Shop::onZindoOfferClaimed, 1, COINS),
         DailyTask("daily_4", "The Collector", "Collect {0} extra rewards", Game::onExtraRewardEarned,
                   TargetAmountByLevel(1, COLLECTOR_LEVELS, level), ZINDO),
-        DailyTask("daily_5", "Pit Crew", "Equip a part", Truck::onPartEquip, 1, COINS),
-        DailyTask("daily_6", "Tune-Up", "Upgrade a part", Unbuilt::Parts::onPartUpgraded, 1, ZINDO),
-        DailyTask("daily_7", "Bigger Tank", "Upgrade a truck tank", Unbuilt::TruckDetail::onTankUpgraded, 1, COINS),
-        DailyTask("daily_8", "Engine Tune", "Upgrade a truck engine", Unbuilt::TruckDetail::onEngineUpgraded, 1, COINS),
-        DailyTask("daily_9", "Spin Doctor", "Spin the Lucky Wheel", Game::onLuckyWheelSpin, 1, COINS),
+        DailyTask("daily_5", "Pit Crew", "Equip a part", Truck::onPartEquip, 1, COINS, canEquipPart),
+        DailyTask("daily_6", "Tune-Up", "Upgrade a part", Unbuilt::Parts::onPartUpgraded, 1, ZINDO, canUpgradePart),
+        DailyTask("daily_7", "Bigger Tank", "Upgrade a truck tank", Unbuilt::TruckDetail::onTankUpgraded, 1, COINS,
+                  canUpgradeTank),
+        DailyTask("daily_8", "Engine Tune", "Upgrade a truck engine", Unbuilt::TruckDetail::onEngineUpgraded, 1, COINS,
+                  canUpgradeEngine),
+        DailyTask("daily_9", "Spin Doctor", "Spin the Lucky Wheel", Game::onLuckyWheelSpin, 1, COINS, wheelRunsAllDay),
         DailyTask("daily_10", "Hazard Pay", "Clear {0} affected roads", Truck::onIncidentRoadExit,
                   TargetAmountByLevel(3, HAZARD_LEVELS, level), ZINDO),
         DailyTask("daily_11", "Pit Stop", "Refill {0} times", Truck::onRefuel, 5, COINS),
         DailyTask("daily_12", "Dispatcher", "Send {0} trucks on a job", Truck::onRouteStart, 8, COINS),
     };
-    allDailyTasks[1]->OnlyWhen([] { return false; });
-    allDailyTasks[5]->OnlyWhen([view] { return TaskConditions::CanEquipPart(view); });
-    allDailyTasks[6]->OnlyWhen([view] { return TaskConditions::CanUpgradePart(view); });
-    allDailyTasks[7]->OnlyWhen([view] { return TaskConditions::CanUpgradeTank(view); });
-    allDailyTasks[8]->OnlyWhen([view] { return TaskConditions::CanUpgradeEngine(view); });
-    allDailyTasks[9]->OnlyWhen(
-        [this, view] { return TaskConditions::LuckyWheelRunsUntil(view, clock.UtcNow(), dailyTaskEnd); });
 
     // A fresh generator of its own, seeded from the game's, as every shuffle of the game does.
     Engine::Random shuffle(random.NextU64());
@@ -371,8 +379,8 @@ void TaskSystem::OnSerializing() {
 void TaskSystem::OnDeserialized() {
     if (weekIndex < 0) {
         // The week picks targets and the hunt's first row; below 0 it would read before them.
-        Engine::Log::Warning("[TaskSystem] Saved week index " + std::to_string(weekIndex) +
-                             " is out of range; week 0 is used");
+        ExtensionMethods::ThisObjectLogWarning(*this, "Saved week index " + std::to_string(weekIndex) +
+                                                          " is out of range; week 0 is used");
         weekIndex = 0;
     }
     std::vector<std::string> savedIds;

@@ -120,7 +120,7 @@ public:
     std::vector<GameTaskData> activeDailyTasksData;
     std::vector<GameTaskData> activeWeeklyTasksData;
     // Kept as read until the campaign chain is built here, so a save never drops its campaign step.
-    std::optional<GameTaskData> activeCampaignTaskData;
+    std::optional<GameTaskData> activeCampaignTaskData = GameTaskData{};
     int dailyTaskMultiplier = 1; // Player level when the daily set was made.
     int weeklyCargoHunt = -1;    // Row of CargoHunts used by the weekly hunt task.
 
@@ -136,8 +136,9 @@ public:
     }
 
 private:
+    // A daily paying Zindo or coins by the set's level; with a condition, drawn only while it holds.
     std::shared_ptr<GameTask> DailyTask(const char* id, const char* header, const char* body, Engine::Event<>& event,
-                                        int target, bool zindoReward);
+                                        int target, bool zindoReward, std::function<bool()> eligible = {});
     std::shared_ptr<GameTask> WeeklyTask(const char* id, const char* header, const char* body, Engine::Event<>& event,
                                          int target);
     // Registers a new set, reports its missions as started and sets its badge.
