@@ -101,7 +101,7 @@ TaskSystem::TaskList TaskSystem::CreateDailyTasks(std::span<const std::string> s
     const auto canUpgradeTank = [view] { return TaskConditions::CanUpgradeTank(view); };
     const auto canUpgradeEngine = [view] { return TaskConditions::CanUpgradeEngine(view); };
     const auto wheelRunsAllDay = [this, view] {
-        return TaskConditions::LuckyWheelRunsUntil(view, clock.UtcNow(), dailyTaskEnd);
+        return TaskConditions::LuckyWheelRunsUntil(view, clock.UtcNow(), GameTime::ToUtc(dailyTaskEnd));
     };
     allDailyTasks = {
         DailyTask("daily_0", "TVholic", "Watch {0} ads", Unbuilt::AdsManager::onAdWatched, 5, ZINDO),

@@ -18,6 +18,7 @@
 #include "progression/GameTask.h"
 #include "progression/TaskSystem.h"
 #include "services/Analytics.h"
+#include "shell/UtcWindow.h"
 #include "support/TimeZoneScope.h"
 #include "ui/InGameNotificationSystem.h"
 
@@ -179,6 +180,37 @@ TEST_F(TaskSystemTest, TheActiveSetTakesSavedIdsFirstThenEligibleTasksOfTheShuff
     }
     EXPECT_EQ(sets[0], sets[1]);
     EXPECT_NE(sets[0], sets[2]);
+}
+
+TEST_F(TaskSystemTest, EachConditionGuardsItsOwnDaily) {
+    const auto ineligible = [this] {
+        std::vector<std::string> ids;
+        for (const auto& task : tasks->AllDailyTasks()) {
+            if (!task->IsEligible()) {
+                ids.push_back(task->Id());
+            }
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    ASSERT_TRUE(tasks->GenerateDailyTasksIfNeeded(false));
+    EXPECT_EQ(ineligible(),
+              (std::vector<std::string>{"daily_1", "daily_5", "daily_6", "daily_7", "daily_8", "daily_9"}));
+
+    // A truck whose tank can grow, and a wheel season that outlasts the day's set.
+    Truck& truck = AddTruck({CargoType::Crate});
+    auto table = std::make_shared<VehicleTankTable>();
+    table->tankLevelData.push_back({Currency(CurrencyType::Coins, 100), 10, 0.9f});
+    truck.vehicleTank = VehicleTank(table);
+    truck.Load(*records.back());
+    UtcWindow season;
+    std::string error;
+    ASSERT_TRUE(UtcWindow::TryParse("2026-01-01T00:00:00Z", "2026-02-01T00:00:00Z", season, error));
+    tasks = MakeSystem(42);
+    game->trucks = {&truck};
+    game->season = &season;
+    ASSERT_TRUE(tasks->GenerateDailyTasksIfNeeded(false));
+    EXPECT_EQ(ineligible(), (std::vector<std::string>{"daily_1", "daily_5", "daily_6", "daily_8"}));
 }
 
 TEST_F(TaskSystemTest, TargetsAndRewardsFollowTheLevelAtWhichTheSetWasMade) {
