@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/scene/Weak.h"
@@ -43,6 +44,16 @@ TEST_F(TaskSystemSceneTest, StartUpMakesBothSetsQuietlyAndTheTickRenewsTheDailie
     EXPECT_EQ(tasks.dailyTaskEnd, Engine::DateTime(2026, 1, 2, 2, 0, 0, Engine::DateTimeKind::Utc));
     EXPECT_FALSE(Lit(NotifiableNodeType::Tasks)) << "sets made at start-up light no badge";
     EXPECT_FALSE(Persistent(NotifiableNodeType::DailyTasks));
+    std::vector<std::string> started;
+    for (const auto& event : harness.analytics.events) {
+        for (const auto& parameter : event.parameters) {
+            if (event.name == "mission_started" && parameter.name == "mission_id") {
+                started.push_back(std::get<std::string>(parameter.value));
+            }
+        }
+    }
+    ASSERT_EQ(started.size(), 9u);
+    EXPECT_EQ(started[4], "weekly_0");
 
     // The sets count from the start: every weekly set hunts what the fleet can carry and counts deliveries.
     const GameTask& trail = *tasks.WeeklyTaskPool()[0];
