@@ -55,6 +55,11 @@ Engine::Event<>& HuntDeliveredEvent(CargoType type) {
     }
 }
 
+// From the third week on the last target holds.
+int WeekTarget(const std::array<int, 3>& targets, int weekIndex) {
+    return targets[static_cast<std::size_t>(std::clamp(weekIndex, 0, 2))];
+}
+
 } // namespace
 
 TaskSystem::TaskSystem(std::unique_ptr<ITaskGame> game, const Engine::WallClock& clock, Engine::Random& random)
@@ -161,10 +166,7 @@ std::shared_ptr<GameTask> TaskSystem::WeeklyTask(const char* id, const char* hea
 }
 
 TaskSystem::TaskList TaskSystem::CreateWeeklyTasks() {
-    // From the third week on the last target holds.
-    const auto week = [this](std::array<int, 3> targets) {
-        return targets[static_cast<std::size_t>(std::clamp(weekIndex, 0, 2))];
-    };
+    const auto week = [this](const std::array<int, 3>& targets) { return WeekTarget(targets, weekIndex); };
     return {
         WeeklyTask("weekly_0", "Truck Trail", "Deliver {0} jobs", Vehicle::onCargoDelivered, week({20, 50, 100})),
         WeeklyTask("weekly_1", "Road Curse", "Go through affected roads {0} times", Truck::onIncidentRoadEnter,
@@ -178,8 +180,8 @@ TaskSystem::TaskList TaskSystem::CreateWeeklyTasks() {
 std::shared_ptr<GameTask> TaskSystem::CreateCargoHuntTask() {
     const CargoHunt& hunt = CurrentCargoHunt();
     const std::string body = std::string("Deliver {0} ") + hunt.plural;
-    const int target = hunt.targets[static_cast<std::size_t>(std::clamp(weekIndex, 0, 2))];
-    return WeeklyTask(CARGO_HUNT_ID, "Job Hunt", body.c_str(), HuntDeliveredEvent(hunt.cargoType), target);
+    return WeeklyTask(CARGO_HUNT_ID, "Job Hunt", body.c_str(), HuntDeliveredEvent(hunt.cargoType),
+                      WeekTarget(hunt.targets, weekIndex));
 }
 
 // The cargo hunt.
