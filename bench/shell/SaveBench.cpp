@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "engine/json/Json.h"
 #include "shell/SaveData.h"
 
@@ -49,7 +51,9 @@ std::unique_ptr<Kivvy::SaveData> PreparedSave(World& world) {
     save->InitializeCitiesDict(world.cityPointers);
     std::vector<Kivvy::ProgressionLevelPointsPair> xpTable = {{1, 0}, {2, 500}, {10, 2500}, {40, 10000}};
     save->xp = std::make_unique<Kivvy::ProgressionPoints>(xpTable);
-    save->taskSystem = std::make_unique<Kivvy::TaskSystem>();
+    static const Engine::ManualWallClock clock(NOW);
+    static Engine::Random random(5);
+    save->taskSystem = std::make_unique<Kivvy::TaskSystem>(nullptr, clock, random);
     save->kivvyPassData.kivvyPassTaskSystem = std::make_unique<Kivvy::KivvyPassTaskSystem>();
     std::vector<Kivvy::ProgressionLevelPointsPair> passTable = {{1, 0}, {2, 100}, {50, 150}};
     save->kivvyPassData.kivvyPassXp = std::make_unique<Kivvy::ProgressionPoints>(passTable);
@@ -124,6 +128,7 @@ std::unique_ptr<Kivvy::SaveData> LateGameSave(World& world) {
         tasks.activeWeeklyTasksData.push_back(Task("weekly_" + std::to_string(i), i * 3, 30));
     }
     tasks.activeCampaignTaskData = Task("campaign_12", 2, 5);
+    tasks.OnDeserialized(); // the live tasks a read builds
     Kivvy::KivvyPassData& pass = save->kivvyPassData;
     pass.kivvyPassTaskSystem->activeDailyTasksData = {Task("kp_daily_3", 1, 4), Task("kp_daily_8", 0, 2)};
     pass.kivvyPassTaskSystem->activeDailyTruckRunTaskData = Task("kp_daily_truck_run_3", 1, 3);

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "progression/GameTaskPort.h"
 #include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/GameTime.h"
@@ -45,6 +46,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"SubscribeToLevelUps", &Game::SubscribeToLevelUps},
         {"PrepareTopPanel", &Game::PrepareTopPanel},
         {"CalculateRoutes", &Game::CalculateRoutes},
+        {"SetUpTasks", &Game::SetUpTasks},
         {"ShowActiveScreen", &Game::ShowActiveScreen},
         {"WaitForTutorial", &Game::WaitForTutorial},
         {"EvaluateNotifications", &Game::EvaluateNotifications},
@@ -138,7 +140,8 @@ void Game::SetNextJobsUtc() {
 void Game::CreateProgression() {
     // These exist before the load, which fills them in place.
     saveData.xp = std::make_unique<ProgressionPoints>(std::span<const ProgressionLevelPointsPair>(xpProgressionLevels));
-    saveData.taskSystem = std::make_unique<TaskSystem>();
+    saveData.taskSystem =
+        std::make_unique<TaskSystem>(std::make_unique<GameTaskPort>(*this), GameTime::Clock(), Random());
     saveData.kivvyPassData.kivvyPassTaskSystem = std::make_unique<KivvyPassTaskSystem>();
 }
 
@@ -187,6 +190,10 @@ void Game::CalculateRoutes() {
     }
 }
 
+void Game::SetUpTasks() {
+    saveData.taskSystem->StartUp();
+}
+
 void Game::ShowActiveScreen() {
     Screen* screen = activeScreen.Get();
     if (screen == nullptr) {
@@ -205,7 +212,7 @@ void Game::WaitForTutorial() {
 }
 
 void Game::EvaluateNotifications() {
-    InGameNotificationSystem::EvaluateNotifications({});
+    InGameNotificationSystem::EvaluateNotifications({saveData.taskSystem.get()});
 }
 
 void Game::StartGameTick() {
@@ -254,6 +261,9 @@ void Game::TickWorld(Engine::DateTime utcNow) {
         if (TopPanel* panel = topPanel.Get()) {
             panel->Tick();
         }
+    }
+    if (TaskSystem* tasks = saveData.taskSystem.get()) {
+        tasks->Tick();
     }
     GenerateCityEdgeRewardIfNeeded(utcNow);
 }

@@ -310,6 +310,7 @@ private:
     void SubscribeToLevelUps();
     void PrepareTopPanel();
     void CalculateRoutes();
+    void SetUpTasks();
     void ShowActiveScreen();
     void WaitForTutorial();
     void EvaluateNotifications();

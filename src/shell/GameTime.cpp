@@ -42,6 +42,10 @@ GameTime::ScopedClock::~ScopedClock() {
     installedClock = previous;
 }
 
+const Engine::WallClock& GameTime::Clock() {
+    return CurrentClock();
+}
+
 DateTime GameTime::UtcNow() {
     return CurrentClock().UtcNow().WithKind(DateTimeKind::Utc);
 }
@@ -72,9 +76,12 @@ DateTime GameTime::LocalTimeOfDayOn(DateTime utc, TimeSpan timeOfDay) {
 }
 
 DateTime GameTime::GenerateDailyTimeStamp(DateTime time, TimeSpan timeInDay) {
-    const DateTime stored = ToUtc(time);
     // One reading of the clock, so "now" cannot move between the comparisons.
-    const DateTime utcNow = UtcNow();
+    return GenerateDailyTimeStamp(time, timeInDay, UtcNow());
+}
+
+DateTime GameTime::GenerateDailyTimeStamp(DateTime time, TimeSpan timeInDay, DateTime utcNow) {
+    const DateTime stored = ToUtc(time);
     if (utcNow <= stored) {
         return stored;
     }

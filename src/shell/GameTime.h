@@ -31,6 +31,8 @@ public:
         Engine::WallClock* previous = nullptr;
     };
 
+    // The clock now installed, for objects that are handed their clock.
+    static const Engine::WallClock& Clock();
     static Engine::DateTime UtcNow();
     static Engine::DateTime LocalNow();
     // Local midnight of LocalNow.
@@ -45,6 +47,9 @@ public:
     // The stored reset moment while it is still ahead, else the next local occurrence of timeInDay, as UTC.
     // A timeInDay that the clocks skip that day (spring forward) falls on the transition instant.
     static Engine::DateTime GenerateDailyTimeStamp(Engine::DateTime time, Engine::TimeSpan timeInDay);
+    // The same at a given moment instead of the clock's.
+    static Engine::DateTime GenerateDailyTimeStamp(Engine::DateTime time, Engine::TimeSpan timeInDay,
+                                                   Engine::DateTime utcNow);
 
     // Invariant-culture text as UTC: ISO 8601 forms or "MM/dd/yyyy HH:mm:ss"; a text without zone is taken
     // as UTC and a zoned one converted. False, with the zero time, for blank or unreadable text.

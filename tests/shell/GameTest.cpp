@@ -45,9 +45,9 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
         "ClearStaticFlags",        "PrepareTrucks",         "InitTopPanel",          "BuildCities",
         "SetNextJobsUtc",          "CreateProgression",     "LoadTrucks",            "InitializeAudioSettings",
         "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "RegisterScreens",
-        "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "ShowActiveScreen",
-        "WaitForTutorial",         "EvaluateNotifications", "StartGameTick",         "SetInitialized",
-        "SubscribeToCityLock",
+        "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "SetUpTasks",
+        "ShowActiveScreen",        "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
+        "SetInitialized",          "SubscribeToCityLock",
     };
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(Game::Initialized);

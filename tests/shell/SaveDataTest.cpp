@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "engine/json/Json.h"
 #include "shell/SaveData.h"
 #include "support/TimeZoneScope.h"
@@ -41,13 +43,23 @@ struct CityAssets {
     std::vector<CityData*> pointers;
 };
 
+const Engine::WallClock& TaskClock() {
+    static const Engine::ManualWallClock clock(CREATED);
+    return clock;
+}
+
+Engine::Random& TaskRandom() {
+    static Engine::Random random(3);
+    return random;
+}
+
 // A record as the controller has it right before the load: cities in the map, live counters and task systems.
 std::unique_ptr<SaveData> PreparedSave(CityAssets& cities) {
     auto save = std::make_unique<SaveData>(CREATED);
     save->InitializeCitiesDict(cities.pointers);
     const Kivvy::ProgressionLevelPointsPair xpTable[] = {{1, 0}, {2, 100}, {5, 200}};
     save->xp = std::make_unique<Kivvy::ProgressionPoints>(xpTable);
-    save->taskSystem = std::make_unique<Kivvy::TaskSystem>();
+    save->taskSystem = std::make_unique<Kivvy::TaskSystem>(nullptr, TaskClock(), TaskRandom());
     save->kivvyPassData.kivvyPassTaskSystem = std::make_unique<Kivvy::KivvyPassTaskSystem>();
     const Kivvy::ProgressionLevelPointsPair passTable[] = {{1, 0}, {2, 50}};
     save->kivvyPassData.kivvyPassXp = std::make_unique<Kivvy::ProgressionPoints>(passTable);
@@ -161,11 +173,15 @@ std::unique_ptr<SaveData> FixedSave(CityAssets& cities) {
     tasks.dailyTaskEnd = DateTime(2026, 3, 15, 1, 0, 0, DateTimeKind::Utc);
     tasks.weekIndex = 2;
     tasks.campaignTaskIndex = 5;
-    tasks.activeDailyTasksData = {Task("daily_0", 3, 5), Task("daily_4", 10, 10)};
-    tasks.activeWeeklyTasksData = {Task("weekly_0", 1, 20)};
+    tasks.activeDailyTasksData = {Task("daily_0", 3, 5), Task("daily_4", 2, 1), Task("daily_11", 5, 5, true),
+                                  Task("daily_12", 0, 8)};
+    tasks.activeWeeklyTasksData = {Task("weekly_0", 1, 100), Task("weekly_1", 0, 30), Task("weekly_2", 4, 20),
+                                   Task("weekly_3", 12, 12, true), Task("weekly_4", 0, 7)};
     tasks.activeCampaignTaskData = Task("campaign_5", 0, 1);
     tasks.dailyTaskMultiplier = 3;
     tasks.weeklyCargoHunt = 2;
+    // The live tasks, as a read leaves them; the write takes the records from them.
+    tasks.OnDeserialized();
 
     save->progressiveAdsData.rewardIndex = 2;
     save->timeInGame = 98765;
@@ -251,6 +267,8 @@ TEST(SaveDataTest, ReferencesResolveToTheCityAssets) {
 TEST(SaveDataTest, NewGameRoundTripsWithTheDefaultPictureOnce) {
     CityAssets cities;
     auto save = PreparedSave(cities);
+    // A new game makes its task sets at start-up, before anything is saved.
+    save->taskSystem->StartUp();
     save->trucksDict["truck_red"];
     const std::string text = Engine::Json::Write(*save);
     EXPECT_NE(text.find(R"("routeLegProgress":"NaN")"), std::string::npos);
