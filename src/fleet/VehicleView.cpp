@@ -75,6 +75,7 @@ VehicleView::VehicleView(Vehicle& vehicle, const Engine::Assets* assets, std::st
 
     BuildWheels("wheel", WHEEL_FRAMES);
     BuildWheels("hub", HUB_FRAMES);
+    BuildWheels("spoke", SPOKE_FRAMES);
     FinishCreation();
 }
 

@@ -25,7 +25,7 @@ class Vehicle;
 
 // The display object of a vehicle: its painted body on turning wheels, the cargo hold (shown or hidden) with the
 // cargo group inside, and the animator that turns the wheels and bumps the body. Built from the vehicle's pixel
-// map: the frame's "wheel" and "hub" points are where the big and small wheels turn; "hitch" is where a trailer
+// map: the frame's "wheel", "hub" and "spoke" points are where its steel, small and wooden wheels turn; "hitch" is where a trailer
 // meets its truck. The art faces left; a negative scale on the rig mirrors it.
 class VehicleView : public Engine::Node {
 public:
@@ -34,6 +34,7 @@ public:
     // The frames a turning wheel shows, per wheel size.
     static constexpr std::string_view WHEEL_FRAMES = "trucks/wheel_";
     static constexpr std::string_view HUB_FRAMES = "trucks/hub_";
+    static constexpr std::string_view SPOKE_FRAMES = "trucks/spoke_";
     static constexpr int WHEEL_FRAME_COUNT = 3;
 
     // Without assets the view has its parts but no pictures (scene tests that only check state).
