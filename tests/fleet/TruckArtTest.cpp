@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -131,20 +132,60 @@ TEST_F(TruckArtTest, EveryTruckSideBySideInTwoColourSets) {
     }
 }
 
-TEST_F(TruckArtTest, TrailersHitchedAndRefuelVehiclesBesideTheirTrucks) {
-    const std::vector<TruckView*> views = Lineup(2, 160, 30);
-    (void)views;
-    // Each truck with its last trailer, the biggest it tows; the trucks without one refuel.
-    for (std::size_t i = 0; i < trucks.size(); ++i) {
-        Truck& truck = *trucks[i];
-        if (!truck.trailers.empty()) {
-            EXPECT_TRUE(truck.EquipTrailer(truck.trailers.back().get()));
-        } else {
-            records[i].owned = true;
-            records[i].routeRange = 0;
-            truck.StopDrivingAnimation();
-            EXPECT_TRUE(truck.View()->RefuelVehicle()->ActiveSelf()) << truck.uid;
+TEST_F(TruckArtTest, EveryTrailerHitchedToATruckThatTowsItAndTheThreeRefuelVehicles) {
+    auto& backdrop = scene.Canvas().AddChild<Engine::Image>("Backdrop");
+    backdrop.Rect().Stretch();
+    backdrop.SetColor(scene.Assets().Colors().Get("sky_light"));
+    const auto place = [&](std::string_view uid, float left, float floor) -> Truck& {
+        for (std::size_t i = 0; i < trucks.size(); ++i) {
+            if (trucks[i]->uid == uid) {
+                auto& view =
+                    scene.Canvas().AddChild<TruckView>(*trucks[i], &scene.Assets(), random, nullptr, trucks[i]->uid);
+                trucks[i]->Load(records[i]);
+                view.Rect().anchorMin = view.Rect().anchorMax = {0, 1};
+                view.Rect().anchoredPosition = {left + view.Size().x / 2, -floor};
+                return *trucks[i];
+            }
         }
+        ADD_FAILURE() << "no truck " << uid;
+        return *trucks.front();
+    };
+    struct Rig {
+        const char* truck;
+        const char* trailer;
+    };
+    const Rig rigs[] = {{"rattler", "flatbed_short"}, {"mule", "flatbed_long"},  {"haybale", "stock_short"},
+                        {"bison", "stock_long"},      {"glacier", "reefer"},     {"gulper", "tanker_short"},
+                        {"goliath", "tanker_long"},   {"dustdevil", "lowboy"}};
+    std::set<std::string> shown;
+    for (std::size_t i = 0; i < std::size(rigs); ++i) {
+        SCOPED_TRACE(rigs[i].trailer);
+        Truck& truck = place(rigs[i].truck, 4 + 160 * static_cast<float>(i % 2), 34 * static_cast<float>(i / 2 + 1));
+        Vehicle* trailer = nullptr;
+        for (const auto& each : truck.trailers) {
+            trailer = each->uid == rigs[i].trailer ? each.get() : trailer;
+        }
+        ASSERT_NE(trailer, nullptr);
+        ASSERT_TRUE(truck.EquipTrailer(trailer));
+        shown.insert(trailer->uid);
+        scene.Step(0);
+        // The trailer's hitch meets the truck's back: they overlap by at most one art pixel.
+        const float gap = trailer->view->WorldRect().x - (truck.View()->WorldRect().x + truck.View()->WorldRect().width);
+        EXPECT_LE(gap, 0);
+        EXPECT_GE(gap, -4);
+    }
+    EXPECT_EQ(shown.size(), catalog->trailers.size()) << "every trailer of the catalogue is shown";
+
+    // Refuelling in a city, one truck of each fuelling kind.
+    float left = 36;
+    for (const char* uid : {"frostbite", "sprout", "stagecoach"}) {
+        SCOPED_TRACE(uid);
+        Truck& truck = place(uid, left, 176);
+        truck.truckData->owned = true;
+        truck.truckData->routeRange = truck.Range() / 2;
+        truck.StopDrivingAnimation();
+        EXPECT_TRUE(truck.View()->RefuelVehicle()->ActiveSelf());
+        left += truck.View()->Size().x + 40;
     }
     Save("trucks_trailers_refuel.png");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SilentAudioOutput.h"
 #include "engine/core/Random.h"
+#include "engine/render/Image.h"
 #include "engine/render/PaintedImage.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
@@ -139,6 +142,15 @@ TEST_F(TruckViewTest, DrivingTwiceKeepsOneRoutineOfEachAndOneEngineLoopAndStoppi
     EXPECT_TRUE(AnyWheelTurns());
     EXPECT_TRUE(trailer->WheelAnimators().front()->GetBool(VehicleView::MOVEMENT_ANIM_BOOL));
     EXPECT_FALSE(view->RefuelVehicle()->ActiveSelf());
+    // The wheels turn through their frames.
+    auto* wheel = dynamic_cast<Engine::Image*>(view->WheelAnimators().front()->Target());
+    ASSERT_NE(wheel, nullptr);
+    std::set<std::string> frames;
+    for (int frame = 0; frame < 6; ++frame) {
+        scene.Step(1.0 / 12);
+        frames.insert(wheel->GetSprite()->name);
+    }
+    EXPECT_EQ(frames.size(), static_cast<std::size_t>(VehicleView::WHEEL_FRAME_COUNT));
 
     const AudioManager::SoundHandle loop = view->EngineSound();
     truck->StopDrivingAnimation();
