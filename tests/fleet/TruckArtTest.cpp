@@ -125,6 +125,11 @@ TEST_F(TruckArtTest, EveryTruckSideBySideInTwoColourSets) {
         }
     }
     Save("trucks_second_colours.png");
+    // As the road screen shows a truck heading east.
+    for (const auto& truck : trucks) {
+        truck->SetTruckOrientation(false);
+    }
+    Save("trucks_facing_right.png");
     for (TruckView* view : views) {
         SCOPED_TRACE(view->Name());
         const Engine::Texture& pixels = view->Body()->Composed();
