@@ -33,12 +33,13 @@ TruckView::TruckView(Truck& truck, const Engine::Assets* assets, Engine::Random&
     SetOwnColors(truck.defaultColors);
     BuildTrailers(truck);
 
+    // Anchored on its seat with no offset: turning the truck then moves the driver by its own width, which keeps
+    // it on the seat as mirrored.
     auto& seat = Rig()->AddChild<Engine::Node>("Driver");
-    seat.Rect().pivot = {0, 0};
-    seat.Rect().sizeDelta = {DRIVER_WIDTH, DRIVER_HEIGHT};
     const Engine::Vector2 size = Size();
     const Engine::Vector2 place = BodyPoint("driver", {static_cast<int>(size.x / 4), static_cast<int>(size.y / 2)});
-    seat.Rect().anchoredPosition = {place.x, place.y};
+    seat.Rect().Place({0.5f + place.x / size.x, 0.5f + place.y / size.y}, {0, 0}, {DRIVER_WIDTH, DRIVER_HEIGHT});
+    seat.Rect().pivot = {0, 0};
     driver = &seat;
 
     BuildRefuelVehicle(truck);

@@ -299,11 +299,18 @@ TEST_F(TruckViewTest, OrientationMirrorsTheTruckAndKeepsTheDriverWhereItSits) {
         EXPECT_FLOAT_EQ(driver.Rect().anchoredPosition.x, step.x);
     }
 
-    // Facing right, the truck's nose (its left side as drawn) is on the right of the screen.
+    // Facing right, the truck's nose (its left side as drawn) is on the right of the screen, and the driver sits
+    // where its seat went: mirrored around the truck's middle.
+    scene.Step(0);
+    const Engine::FloatRect seatLeft = driver.WorldRect();
     truck->SetTruckOrientation(false);
     scene.Step(0);
+    const float middle = view->WorldCenter().x;
     const Engine::Vector2 nose = view->Body()->LocalToWorld({-view->Body()->Size().x / 2, 0});
-    EXPECT_GT(nose.x, view->WorldCenter().x);
+    EXPECT_GT(nose.x, middle);
+    const Engine::FloatRect seatRight = driver.WorldRect();
+    EXPECT_FLOAT_EQ(seatRight.x + seatRight.width - middle, middle - seatLeft.x);
+    EXPECT_FLOAT_EQ(seatRight.y, seatLeft.y);
 
     // A driver a screen borrowed comes back into its container.
     driver.SetParent(scene.Canvas());
