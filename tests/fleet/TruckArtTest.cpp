@@ -103,7 +103,11 @@ TEST_F(TruckArtTest, EveryBodyHasItsPaintRegionsAndTurningWheels) {
         EXPECT_EQ(regions, (std::set<int>{0, 1, 2, 3})) << "every paint region shows, and plain pixels too";
         const std::size_t wheels = sprite->PointsNamed("wheel").size() + sprite->PointsNamed("hub").size() +
                                    sprite->PointsNamed("spoke").size();
-        EXPECT_GE(wheels, vehicle->trailerLengthType == TrailerLengthType::None ? 2u : 1u);
+        const bool isTruck = dynamic_cast<const Truck*>(vehicle) != nullptr;
+        EXPECT_GE(wheels, isTruck ? 2u : 1u) << "a truck stands on two axles, a trailer on one at least";
+        if (isTruck) {
+            EXPECT_EQ(sprite->PointsNamed("driver").size(), 1u) << "one driver seat";
+        }
     }
     for (const char* name : {"trucks/wheel_", "trucks/hub_", "trucks/spoke_"}) {
         for (int frame = 0; frame < VehicleView::WHEEL_FRAME_COUNT; ++frame) {
