@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/PaintedImage.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/PreferenceStore.h"
@@ -278,6 +279,24 @@ TEST_F(TruckViewTest, PaintIsSavedAsRgbaHexAndAColourWithoutAlphaAsEightZeros) {
     EXPECT_EQ(&view->TrailerView(*truck->trailers.back())->BodyMaterial(), &view->BodyMaterial());
     view->SetDefaultBodyMaterial();
     EXPECT_EQ(view->BodyMaterial().GetColor("_Color3"), truck->defaultColors[2]);
+}
+
+TEST_F(TruckViewTest, TheOverlayIsLaidOnTheBodyAndSavedButALoadDoesNotPutTheSavedOneBack) {
+    const Engine::Texture decal(2, 2, 0xFFFFFFFFu);
+    truck->SetOverlayTexture(&decal, "stripes");
+    EXPECT_EQ(record.selectedTexture, "stripes");
+    EXPECT_EQ(view->BodyMaterial().GetTexture(Engine::PaintMaterial::OVERLAY_TEXTURE), &decal);
+    EXPECT_EQ(view->TrailerView(*truck->trailers.front())->BodyMaterial().Overlay(), &decal);
+
+    truck->SetOverlayTexture(nullptr, "");
+    EXPECT_EQ(record.selectedTexture, "");
+    EXPECT_EQ(view->BodyMaterial().Overlay(), nullptr);
+
+    // Only the paint screen puts a saved overlay on the body.
+    record.selectedTexture = "stripes";
+    truck->Load(record);
+    EXPECT_EQ(view->BodyMaterial().Overlay(), nullptr);
+    EXPECT_EQ(record.selectedTexture, "stripes") << "the saved choice is kept";
 }
 
 TEST_F(TruckViewTest, OrientationMirrorsTheTruckAndKeepsTheDriverWhereItSits) {
