@@ -79,7 +79,8 @@ void TruckView::BuildRefuelVehicle(Truck& owner) {
     container.Rect().pivot = {1, 0};
     container.Rect().anchoredPosition = {-size.x / 2 - REFUEL_GAP, -size.y / 2};
     if (const Engine::Assets* assets = GetAssets()) {
-        auto& picture = container.AddChild<Engine::Image>("Picture", &assets->GetSprite(RefuelSprite(owner.fuelingType)));
+        auto& picture =
+            container.AddChild<Engine::Image>("Picture", &assets->GetSprite(RefuelSprite(owner.fuelingType)));
         picture.SetRaycastTarget(false);
         picture.SetNativeSize();
         container.Rect().sizeDelta = picture.Size();

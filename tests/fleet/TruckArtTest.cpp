@@ -49,8 +49,8 @@ protected:
         backdrop.SetColor(scene.Assets().Colors().Get("sky_light"));
         std::vector<TruckView*> views;
         for (std::size_t i = 0; i < trucks.size(); ++i) {
-            auto& view = scene.Canvas().AddChild<TruckView>(*trucks[i], &scene.Assets(), random, nullptr,
-                                                            trucks[i]->uid);
+            auto& view =
+                scene.Canvas().AddChild<TruckView>(*trucks[i], &scene.Assets(), random, nullptr, trucks[i]->uid);
             trucks[i]->Load(records[i]);
             (void)trucks[i]->EquipTrailer(nullptr); // the lineup shows the trucks alone
             const int column = static_cast<int>(i) % columns;
@@ -163,8 +163,8 @@ TEST_F(TruckArtTest, EveryTrailerHitchedToATruckThatTowsItAndTheThreeRefuelVehic
         const char* truck;
         const char* trailer;
     };
-    const Rig rigs[] = {{"rattler", "flatbed_short"}, {"mule", "flatbed_long"},  {"haybale", "stock_short"},
-                        {"bison", "stock_long"},      {"glacier", "reefer"},     {"gulper", "tanker_short"},
+    const Rig rigs[] = {{"rattler", "flatbed_short"}, {"mule", "flatbed_long"}, {"haybale", "stock_short"},
+                        {"bison", "stock_long"},      {"glacier", "reefer"},    {"gulper", "tanker_short"},
                         {"goliath", "tanker_long"},   {"dustdevil", "lowboy"}};
     std::set<std::string> shown;
     for (std::size_t i = 0; i < std::size(rigs); ++i) {
@@ -179,7 +179,8 @@ TEST_F(TruckArtTest, EveryTrailerHitchedToATruckThatTowsItAndTheThreeRefuelVehic
         shown.insert(trailer->uid);
         scene.Step(0);
         // The trailer's hitch meets the truck's back: they overlap by at most one art pixel.
-        const float gap = trailer->view->WorldRect().x - (truck.View()->WorldRect().x + truck.View()->WorldRect().width);
+        const float gap =
+            trailer->view->WorldRect().x - (truck.View()->WorldRect().x + truck.View()->WorldRect().width);
         EXPECT_LE(gap, 0);
         EXPECT_GE(gap, -4);
     }

@@ -32,8 +32,7 @@ public:
     explicit RecordingAudioOutput(const Engine::FrameClock& clock) : clock(clock), silent(clock) {}
 
     bool IsSilent() const override { return true; }
-    Engine::VoiceId Play(std::shared_ptr<const Engine::AudioClip> clip, float volume, float pitch,
-                         bool loop) override {
+    Engine::VoiceId Play(std::shared_ptr<const Engine::AudioClip> clip, float volume, float pitch, bool loop) override {
         played.emplace_back(clip != nullptr ? clip->Name() : "", clock.Time());
         return silent.Play(std::move(clip), volume, pitch, loop);
     }
@@ -197,8 +196,8 @@ TEST_F(TruckViewTest, HornAndBumpsFollowTheSeededGenerator) {
         random.Seed(SEED);
         output.played.clear();
         std::vector<double> bumps;
-        const Engine::ScopedConnection bumpLink = view->VehicleAnimator()->onStateEntered.Add(
-            [&](const std::string& state) {
+        const Engine::ScopedConnection bumpLink =
+            view->VehicleAnimator()->onStateEntered.Add([&](const std::string& state) {
                 if (state == "Bump") {
                     bumps.push_back(scene.Clock().Time());
                 }

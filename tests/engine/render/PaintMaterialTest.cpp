@@ -29,14 +29,15 @@ sprite body
 }
 
 Engine::PaintMaterial Own() {
-    return Engine::PaintMaterial({Color::FromBytes(200, 0, 0), Color::FromBytes(0, 200, 0), Color::FromBytes(0, 0, 200)});
+    return Engine::PaintMaterial(
+        {Color::FromBytes(200, 0, 0), Color::FromBytes(0, 200, 0), Color::FromBytes(0, 0, 200)});
 }
 
 TEST(PaintMaterialTest, RegionsTakeTheirPaintShadedOverTheirOwnColourByItsAlpha) {
     const auto sheet = Body();
     Engine::PaintMaterial material = Own();
     EXPECT_TRUE(material.SetColor("_Color1", Color::FromBytes(0, 0, 255)));
-    EXPECT_TRUE(material.SetColor("_Color2", Color::Clear()));                      // shows the region's own colour
+    EXPECT_TRUE(material.SetColor("_Color2", Color::Clear()));                       // shows the region's own colour
     EXPECT_TRUE(material.SetColor("_Color3", Color::FromBytes(255, 255, 255, 128))); // half over its own
     EXPECT_FALSE(material.SetColor("_Color4", Color::White())) << "no such property";
     EXPECT_FALSE(material.SetColor("_Tint", Color::White()));
