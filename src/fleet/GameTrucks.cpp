@@ -1,9 +1,11 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckCatalog.h"
 #include "fleet/TruckData.h"
+#include "fleet/TruckView.h"
 #include "fleet/VehiclePart.h"
 #include "shell/Game.h"
 #include "world/CityData.h"
@@ -22,6 +24,16 @@ void Game::CreateTrucks() {
     truckRoster.Adopt(std::move(created), cityGraph.cities);
     campaign4TruckReward = FindTruck(catalog->campaign4TruckReward);
     campaign24TruckReward = FindTruck(catalog->campaign24TruckReward);
+
+    // Every truck's display object, before the load binds the records: it paints them and finds their refuel
+    // vehicles.
+    auto& hidden = AddChild<Engine::Node>("TruckViews");
+    hidden.SetActive(false);
+    truckViewContainer = &hidden;
+    const Engine::Assets* assets = GetScene() != nullptr ? GetScene()->GetAssets() : nullptr;
+    for (Truck* truck : allTrucks) {
+        hidden.AddChild<TruckView>(*truck, assets, Random(), AudioManager::Instance(), truck->uid);
+    }
 }
 
 void Game::PrepareTrucks() {

@@ -124,14 +124,13 @@ void Truck::Load(TruckData& record) {
         record.route.push_back(initialCity);
     }
 
-    bodyColors = defaultColors;
     for (int i = 0; i < 3; ++i) {
         const std::optional<std::string>& text = *ColorText(record, i);
-        if (!text) {
-            continue;
-        }
-        if (const auto color = Engine::Color::ParseHtml("#" + *text)) {
-            bodyColors[static_cast<std::size_t>(i)] = *color;
+        const auto color = text ? Engine::Color::ParseHtml("#" + *text) : std::nullopt;
+        if (color) {
+            SetBodyPartColor(*color, static_cast<PaintableBodyPart>(i + 1));
+        } else {
+            PaintBody(i, defaultColors[static_cast<std::size_t>(i)]);
         }
     }
 
@@ -353,6 +352,12 @@ bool Truck::EquipTrailer(Vehicle* trailer) {
                                             "You must first remove all cargo from currently selected trailer.");
         return false;
     }
+    if (equippedTrailer != nullptr) {
+        equippedTrailer->SetViewActive(false);
+    }
+    if (trailer != nullptr) {
+        trailer->SetViewActive(true);
+    }
     equippedTrailer = trailer;
     if (truckData != nullptr) {
         truckData->equippedTrailer =
@@ -396,9 +401,11 @@ void Truck::SetBodyPartColor(Engine::Color color, PaintableBodyPart part) {
     if (index < 0 || index > 2) {
         return;
     }
-    bodyColors[static_cast<std::size_t>(index)] = color;
+    PaintBody(index, color);
     if (truckData != nullptr) {
-        *ColorText(*truckData, index) = color.a == 0.0f ? std::string("00000000") : color.ToHexRgba();
+        // A colour that saves with no alpha is saved as no colour at all.
+        const std::string hex = color.ToHexRgba();
+        *ColorText(*truckData, index) = hex.ends_with("00") ? std::string("00000000") : hex;
     }
 }
 

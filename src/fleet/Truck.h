@@ -27,6 +27,7 @@
 namespace Engine {
 class Node;
 class Random;
+class Texture;
 } // namespace Engine
 
 namespace Kivvy {
@@ -35,6 +36,7 @@ class CityData;
 struct CityEdge;
 class ITruckOwner;
 class TruckData;
+class TruckView;
 
 // Where a truck shows the effect objects of one effect kind of its equipped parts.
 struct VehiclePartEffect {
@@ -145,6 +147,8 @@ public:
     bool IsMaxed() const;
     // Paints one body part and saves the colour as RGBA hex (eight zeros for a colour without alpha).
     void SetBodyPartColor(Engine::Color color, PaintableBodyPart part);
+    // Lays the texture (none: no overlay) over the painted body and saves its id.
+    void SetOverlayTexture(const Engine::Texture* texture, std::string uid);
 
     float Speed() const { return speed; }
     float Weight() const { return weight; }
@@ -190,9 +194,23 @@ public:
     float GetModifiedEdgeRangeExhaustionRateModifier(const CityEdge& edge) const;
     float GetModifiedEdgeRewardModifier(const CityEdge& edge) const;
 
-    // Presentation.
+    // Presentation, on the truck's display object (nothing happens while it has none).
+    // The loop its road sound plays: "OnTheRoadDiesel", "OnTheRoadElectric", "OnTheRoadTractor" or
+    // "OnTheRoadHorse"; empty for none.
+    std::string_view EngineSoundName() const;
+    // Wheels turning, bumps and the horn now and then, the engine loop; the refuel vehicle goes.
+    void StartDrivingAnimation();
     // The truck stops looking driven: the refuel vehicle shows while it refuels and is hidden otherwise.
     void StopDrivingAnimation();
+    void StopEngineSound();
+    // Shown exactly while the truck refuels.
+    void ShowRefuelVehicle();
+    void HideRefuelVehicle();
+    // Standing trucks face left; the road screen turns them by the direction of travel.
+    void SetTruckOrientation(bool lookToLeft);
+    // The driver figure goes back into the truck from wherever a screen put it.
+    void ReturnDriver();
+    TruckView* View() const;
 
     // Scrap.
     void ScrapParts(VehiclePart& part, int amount) { scrapMechanic.ScrapParts(part, amount); }
@@ -245,6 +263,8 @@ private:
     void ApplyPart(VehiclePart& part);
     void PlaceEffects(VehiclePart& part);
     void ClearEffects();
+    // Colours the body without saving the colour.
+    void PaintBody(int index, Engine::Color color);
     static CityData* RandomUnlockedCity(ITruckOwner& owner);
 
     bool UpdateEnRoute(Engine::DateTime utcNow);

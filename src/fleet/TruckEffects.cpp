@@ -1,7 +1,10 @@
-// The effect objects of equipped parts. Kept apart from Truck.cpp: it is the only truck code that touches the
-// scene tree.
+// The truck's and vehicles' presentation: the effect objects of equipped parts and what the display objects show.
+// Kept apart from Truck.cpp: it is the only truck code that touches the scene tree.
 #include "engine/scene/Node.h"
 #include "fleet/Truck.h"
+#include "fleet/TruckData.h"
+#include "fleet/TruckView.h"
+#include "fleet/VehicleView.h"
 
 namespace Kivvy {
 
@@ -34,9 +37,113 @@ void Truck::PlaceEffects(VehiclePart& part) {
     }
 }
 
+void Vehicle::ToggleCargoHold() {
+    if (VehicleView* shown = view.Get()) {
+        shown->ToggleCargoHold();
+    }
+}
+
+void Vehicle::SetMovingState(bool moving) {
+    if (VehicleView* shown = view.Get()) {
+        shown->SetMovingState(moving);
+    }
+}
+
+void Vehicle::TriggerBump() {
+    if (VehicleView* shown = view.Get()) {
+        shown->TriggerBump();
+    }
+}
+
+void Vehicle::SetDefaultBodyMaterial() {
+    if (VehicleView* shown = view.Get()) {
+        shown->SetDefaultBodyMaterial();
+    }
+}
+
+void Vehicle::SetViewActive(bool active) {
+    if (VehicleView* shown = view.Get()) {
+        shown->SetActive(active);
+    }
+}
+
+TruckView* Truck::View() const {
+    return static_cast<TruckView*>(view.Get()); // a truck's view is always a TruckView
+}
+
+std::string_view Truck::EngineSoundName() const {
+    switch (vehicleSoundOnTheRoad) {
+    case VehicleSoundOnTheRoad::Diesel:
+        return "OnTheRoadDiesel";
+    case VehicleSoundOnTheRoad::Electric:
+        return "OnTheRoadElectric";
+    case VehicleSoundOnTheRoad::Tractor:
+        return "OnTheRoadTractor";
+    case VehicleSoundOnTheRoad::Horse:
+        return "OnTheRoadHorse";
+    }
+    return {};
+}
+
+void Truck::StartDrivingAnimation() {
+    if (TruckView* shown = View()) {
+        shown->StartDrivingAnimation();
+    } else {
+        HideRefuelVehicle();
+    }
+}
+
 void Truck::StopDrivingAnimation() {
+    if (TruckView* shown = View()) {
+        shown->StopDrivingAnimation();
+    } else {
+        ShowRefuelVehicle();
+    }
+}
+
+void Truck::StopEngineSound() {
+    if (TruckView* shown = View()) {
+        shown->StopEngineSound();
+    }
+}
+
+void Truck::ShowRefuelVehicle() {
     if (Engine::Node* refuelVehicle = refuelVehicleContainer.Get()) {
         refuelVehicle->SetActive(HasFlag(State(), TruckState::Refueling));
+    }
+}
+
+void Truck::HideRefuelVehicle() {
+    if (Engine::Node* refuelVehicle = refuelVehicleContainer.Get()) {
+        refuelVehicle->SetActive(false);
+    }
+}
+
+void Truck::SetTruckOrientation(bool lookToLeft) {
+    if (TruckView* shown = View()) {
+        shown->SetTruckOrientation(lookToLeft);
+    }
+}
+
+void Truck::ReturnDriver() {
+    if (TruckView* shown = View()) {
+        shown->ReturnDriver();
+    }
+}
+
+void Truck::PaintBody(int index, Engine::Color color) {
+    bodyColors[static_cast<std::size_t>(index)] = color;
+    if (TruckView* shown = View()) {
+        shown->SetBodyPartColor(color, static_cast<PaintableBodyPart>(index + 1));
+    }
+}
+
+void Truck::SetOverlayTexture(const Engine::Texture* texture, std::string uid) {
+    if (TruckView* shown = View()) {
+        shown->SetOverlayTexture(texture);
+    }
+    if (truckData != nullptr) {
+        truckData->selectedTexture = std::move(uid);
     }
 }
 

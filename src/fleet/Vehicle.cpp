@@ -59,6 +59,19 @@ std::string Vehicle::GetReadableHoldersInfo() const {
     return text;
 }
 
+Engine::Color Vehicle::GetRarityColor() const {
+    switch (rarity) {
+    case VehicleRarity::Rare:
+        return Engine::Color::FromBytes(0x00, 0x5E, 0xEA);
+    case VehicleRarity::Epic:
+        return Engine::Color::FromBytes(0xFF, 0x0B, 0xFC);
+    case VehicleRarity::Legendary:
+        return Engine::Color::FromBytes(0xFF, 0xCF, 0x0D);
+    default:
+        return Engine::Color::Black();
+    }
+}
+
 std::string_view Vehicle::GetCargoTypeReadableShortName(CargoType type) {
     switch (type) {
     case CargoType::Crate:

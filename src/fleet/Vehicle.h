@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Weak.h"
 #include "fleet/CargoHolder.h"
@@ -18,6 +19,7 @@ namespace Kivvy {
 class Cargo;
 class CityData;
 class Vehicle;
+class VehicleView;
 
 // The jobs a vehicle delivers in one city, taken off one at a time as the consumer asks for the next: each job
 // leaves its slot and raises the delivery events just before the consumer gets it. Consume it at once, once;
@@ -105,6 +107,17 @@ public:
     std::string GetReadableHoldersInfo() const;
     static std::string_view GetCargoTypeReadableShortName(CargoType type);
 
+    // The colour rarity texts are written in: Rare #005EEA, Epic #FF0BFC, Legendary #FFCF0D, any other black.
+    Engine::Color GetRarityColor() const;
+
+    // Presentation, on the vehicle's display object; nothing happens while it has none.
+    void ToggleCargoHold();
+    void SetMovingState(bool moving);
+    void TriggerBump();
+    void SetDefaultBodyMaterial();
+    // Shows or hides the display object itself.
+    void SetViewActive(bool active);
+
     // Authored.
     std::string uid;    // the key of its save record
     std::string oldUid; // a former uid, whose record is taken over
@@ -116,6 +129,9 @@ public:
     float baseWeight = 0.0f; // tons
     Currency cost;           // the purchase price
     std::string sprite;      // the body's sprite name
+
+    // Run time: the display object, made by the scene once per vehicle and moved between screens.
+    Engine::Weak<VehicleView> view;
 
 protected:
     // The vehicle whose slots follow this one's: a truck's equipped trailer.

@@ -265,6 +265,9 @@ public:
     Engine::Weak<RewardView> truckTextureReward;
     Engine::Weak<RewardView> xpReward;
     const Engine::Sprite* rewardDialogHeaderDecoration = nullptr; // the assets outlive the scene
+    // The hidden home of the trucks' display objects, one per truck: a screen that shows a truck moves its view into
+    // a slot of its own and gives it back here when it lets go.
+    Engine::Weak<Engine::Node> truckViewContainer;
 
     Engine::Weak<Screen> activeScreen;      // the screen on top
     CityGraph cityGraph;                    // the cities in map-dot order and their roads

@@ -8,14 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Random.h"
 #include "fleet/IFleetDialogs.h"
 #include "fleet/ITruckOwner.h"
 #include "fleet/Truck.h"
+#include "fleet/TruckCatalog.h"
 #include "fleet/TruckData.h"
 #include "fleet/Vehicle.h"
 #include "fleet/VehiclePart.h"
 #include "world/CityData.h"
+#include "world/WorldContent.h"
 
 namespace KivvyTest {
 
@@ -110,6 +114,17 @@ MakeTruck(const std::string& uid, Kivvy::VehicleRarity rarity = Kivvy::VehicleRa
     truck->baseRange = 300.0f;
     truck->baseRefillTime = 60.0f;
     return truck;
+}
+
+// The authored world and truck catalogue, as the game loads them.
+inline void LoadAuthoredTrucks(std::unique_ptr<Kivvy::WorldContent>& world,
+                               std::unique_ptr<Kivvy::TruckCatalog>& catalog) {
+    auto loadedWorld = Kivvy::WorldContent::LoadFromAssets();
+    ASSERT_TRUE(loadedWorld) << loadedWorld.Error().message;
+    world = std::move(*loadedWorld);
+    auto loaded = Kivvy::TruckCatalog::LoadFromAssets(*world);
+    ASSERT_TRUE(loaded) << loaded.Error().message;
+    catalog = std::move(*loaded);
 }
 
 } // namespace KivvyTest

@@ -11,6 +11,7 @@
 #include "fleet/FleetTestSupport.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "fleet/TruckView.h"
 #include "fleet/VehiclePartBase.h"
 #include "shell/Game.h"
 #include "world/CityData.h"
@@ -209,6 +210,31 @@ TEST(GameTrucksSceneTest, TheSceneLoadsTheAuthoredTrucksAndTheSaveKeepsTheirPart
     EXPECT_FALSE(truck.vehicleEngine.CanUpgradeEngine(false));
     ASSERT_NE(DialogSystem::TopDialog(), nullptr);
     EXPECT_EQ(DialogSystem::TopDialog()->Header(), "Get VIP pack");
+}
+
+TEST(GameTrucksSceneTest, EveryTruckHasOneViewAtHomeInTheHiddenContainerPaintedAsItsRecordSays) {
+    KivvyTest::GameSceneHarness harness;
+    harness.Start();
+    Game& game = harness.Game();
+    Engine::Node* home = game.truckViewContainer.Get();
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(home->ActiveInHierarchy()) << "a truck no screen shows is hidden";
+    EXPECT_EQ(home->ChildCount(), game.allTrucks.size());
+    for (Truck* truck : game.allTrucks) {
+        SCOPED_TRACE(truck->uid);
+        TruckView* view = truck->View();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Parent(), home);
+        EXPECT_EQ(truck->refuelVehicleContainer.Get(), view->RefuelVehicle()) << "the load found the refuel vehicle";
+        for (int part = 1; part <= 3; ++part) {
+            EXPECT_EQ(view->BodyMaterial().GetColor(Engine::PaintMaterial::ColorProperty(part)),
+                      truck->bodyColors[static_cast<std::size_t>(part - 1)]);
+        }
+        for (const auto& trailer : truck->trailers) {
+            ASSERT_NE(view->TrailerView(*trailer), nullptr) << trailer->uid;
+            EXPECT_EQ(view->TrailerView(*trailer)->ActiveSelf(), trailer.get() == truck->equippedTrailer);
+        }
+    }
 }
 
 // The world tick drives owned active trucks once the forced tutorial is done, one after another in ownership

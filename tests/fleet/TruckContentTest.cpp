@@ -13,6 +13,7 @@
 #include "engine/core/Paths.h"
 #include "engine/render/Palette.h"
 #include "engine/render/SpriteLibrary.h"
+#include "fleet/FleetTestSupport.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckCatalog.h"
 #include "fleet/TruckData.h"
@@ -25,14 +26,7 @@ namespace {
 
 class AuthoredTrucksTest : public testing::Test {
 protected:
-    void SetUp() override {
-        auto loadedWorld = WorldContent::LoadFromAssets();
-        ASSERT_TRUE(loadedWorld) << loadedWorld.Error().message;
-        world = std::move(*loadedWorld);
-        auto loaded = TruckCatalog::LoadFromAssets(*world);
-        ASSERT_TRUE(loaded) << loaded.Error().message;
-        catalog = std::move(*loaded);
-    }
+    void SetUp() override { KivvyTest::LoadAuthoredTrucks(world, catalog); }
 
     const TrailerEntry& Smallest(const TruckEntry& truck) const {
         const TrailerEntry* smallest = nullptr;

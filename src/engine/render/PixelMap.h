@@ -19,7 +19,7 @@ class Palette;
 //   key g grey 160              a grey level, tinted by the drawing colour
 //   key A paint 1 200           paint region 1 to 3 with a shade, coloured by the truck's paint
 //
-//   sprite coin index=2 border=1,1,1,1 pivot=0.5,0.5
+//   sprite coin index=2 border=1,1,1,1 pivot=0.5,0.5 points=shine:2,1
 //   ..kkkk..
 //   .kyyyyk.
 //

@@ -8,6 +8,28 @@ namespace Engine {
 namespace {
 constexpr int PACK_WIDTH = 512;
 constexpr int GAP = 1; // between frames, so scaled drawing never picks a neighbour's pixel
+
+// "wheel:9,16;hitch:0,14": false when a point does not read or lies outside the frame.
+bool ReadPoints(std::string_view text, int width, int height, std::vector<SpritePoint>& points) {
+    while (!text.empty()) {
+        const std::size_t end = text.find(';');
+        const std::string_view item = text.substr(0, end);
+        const std::size_t colon = item.find(':');
+        if (colon == std::string_view::npos || colon == 0) {
+            return false;
+        }
+        const std::vector<float> xy = PixelMapReader::ParseList(item.substr(colon + 1));
+        if (xy.size() != 2 || xy[0] < 0 || xy[1] < 0 || xy[0] >= width || xy[1] >= height) {
+            return false;
+        }
+        points.push_back({std::string(item.substr(0, colon)), {static_cast<int>(xy[0]), static_cast<int>(xy[1])}});
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return true;
+}
 } // namespace
 
 struct SpriteSheet::PendingFrame {
@@ -80,6 +102,12 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Parse(std::string name, std::string_vi
                 reader.Error(block.line, entry, "pivot is X,Y as fractions of the frame");
             } else {
                 frame.sprite.pivot = {values[0], values[1]};
+            }
+        }
+        if (const auto points = PixelMapReader::Option(block, "points")) {
+            if (!ReadPoints(*points, frame.picture.width, frame.picture.height, frame.sprite.points)) {
+                reader.Error(block.line, entry, "points are NAME:X,Y;NAME:X,Y... inside the frame");
+                frame.sprite.points.clear();
             }
         }
         pending.push_back(std::move(frame));

@@ -16,7 +16,8 @@ class Palette;
 struct PixelMapPicture;
 
 // The frames of one pixel-map file, packed into one texture. Frames are "sprite NAME [index=N]
-// [border=LEFT,BOTTOM,RIGHT,TOP] [pivot=X,Y]" blocks.
+// [border=LEFT,BOTTOM,RIGHT,TOP] [pivot=X,Y] [points=NAME:X,Y;...]" blocks; points are named spots of the frame
+// (where wheels or a trailer go), in frame pixels from the top-left.
 class SpriteSheet {
 public:
     // Broken frames are logged (file, frame and rule) and become placeholders of their size.

@@ -145,6 +145,8 @@ public:
     void StopRoutine(RoutineId id) { routines.Stop(id); }
     void StopAllRoutines() { routines.StopAll(); }
     bool IsRoutineRunning(RoutineId id) const { return routines.IsRunning(id); }
+    // How many of the node's routines run now.
+    std::size_t RoutineCount() const { return routines.Count(); }
     // The frame clock of the node's scene; a still clock when the node is in none.
     const FrameClock& Clock() const;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
@@ -27,7 +28,7 @@ key g grey 100
 key 1 paint 1 200
 key 3 paint 3 50
 
-sprite body index=4 border=1,0,1,0 pivot=0.5,0
+sprite body index=4 border=1,0,1,0 pivot=0.5,0 points=wheel:0,1;hitch:2,0;wheel:2,1
 k1k
 g3.
 
@@ -44,6 +45,9 @@ kk
     EXPECT_EQ(body->pivot, (Engine::Vector2{0.5f, 0}));
     EXPECT_EQ(body->Width(), 3);
     EXPECT_EQ(body->Height(), 2);
+    EXPECT_EQ(body->PointsNamed("wheel"), (std::vector<Engine::Vector2Int>{{0, 1}, {2, 1}})) << "in file order";
+    EXPECT_EQ(body->PointsNamed("hitch"), (std::vector<Engine::Vector2Int>{{2, 0}}));
+    EXPECT_TRUE(body->PointsNamed("driver").empty());
     const Engine::Texture& texture = sheet->GetTexture();
     const int x = body->source.x;
     const int y = body->source.y;
@@ -80,6 +84,9 @@ TEST(PixelMapTest, ContentErrorsNameFileEntryAndRuleAndFallBackToPlaceholders) {
         {"duplicate index", "key k ink\nsprite a index=1\nk\n\nsprite b index=1\nk\n",
          "sprite 'b': index is a whole number"},
         {"stray header", "frame a\n", "line 1, frame: a sprite sheet holds only"},
+        {"point outside the frame", "key k ink\nsprite a points=wheel:0,0;wheel:2,0\nkk\n",
+         "sprite 'a': points are NAME:X,Y;NAME:X,Y... inside the frame"},
+        {"point without a name", "key k ink\nsprite a points=:0,0\nkk\n", "sprite 'a': points are"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
