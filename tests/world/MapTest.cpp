@@ -4,13 +4,18 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/Assets.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Paths.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/PixelMap.h"
 #include "engine/render/Text.h"
 #include "engine/render/World.h"
 #include "engine/render/WorldSprite.h"
@@ -20,6 +25,7 @@
 #include "fleet/TruckData.h"
 #include "fleet/TruckState.h"
 #include "shell/GameTime.h"
+#include "support/HeadlessScene.h"
 #include "support/SceneDriver.h"
 #include "world/CityData.h"
 #include "world/CityGraph.h"
@@ -136,6 +142,41 @@ TEST_F(MapTest, OpensFullyZoomedOutOverTheWholePicture) {
         EXPECT_LT(screen.x, 1280);
         EXPECT_GT(screen.y, 0);
         EXPECT_LT(screen.y, 720);
+    }
+}
+
+TEST(MapPictureTest, EveryCityStandsOnTheCountrysLand) {
+    std::ifstream file(Engine::Paths::AssetsFolder() / "sprites" / "map" / "us.pmap");
+    std::stringstream text;
+    text << file.rdbuf();
+    Engine::PixelMapReader reader("us.pmap", "MapPictureTest", KivvyTest::TestAssets().Colors());
+    const std::vector<Engine::PixelMapBlock> blocks = reader.Read(text.str());
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::vector<std::string>& rows = blocks.front().rows;
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(MapProjection::PICTURE_HEIGHT));
+    ASSERT_EQ(rows.front().size(), static_cast<std::size_t>(MapProjection::PICTURE_WIDTH));
+    // The country's own pixels: land, state lines, its coast and its borders.
+    const std::string country = "#scb";
+    auto content = WorldContent::LoadFromAssets();
+    for (const std::unique_ptr<CityData>& city : (*content)->cities) {
+        SCOPED_TRACE(city->name);
+        const Vector2 at = MapProjection::ToWorld(city->latitude, city->longitude);
+        const int column = static_cast<int>(std::floor(at.x + MapProjection::PICTURE_WIDTH / 2.0f));
+        const int row = static_cast<int>(std::floor(MapProjection::PICTURE_HEIGHT / 2.0f - at.y));
+        ASSERT_GE(column, 0);
+        ASSERT_LT(column, MapProjection::PICTURE_WIDTH);
+        ASSERT_GE(row, 0);
+        ASSERT_LT(row, MapProjection::PICTURE_HEIGHT);
+        const char pixel = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        EXPECT_NE(country.find(pixel), std::string::npos) << "pixel '" << pixel << "' at " << column << "," << row;
+    }
+    // A place out at sea and one in Canada are not the country.
+    for (const auto [latitude, longitude] : {std::pair(35.0f, -125.0f), std::pair(51.0f, -100.0f)}) {
+        const Vector2 at = MapProjection::ToWorld(latitude, longitude);
+        const int column = static_cast<int>(std::floor(at.x + MapProjection::PICTURE_WIDTH / 2.0f));
+        const int row = static_cast<int>(std::floor(MapProjection::PICTURE_HEIGHT / 2.0f - at.y));
+        EXPECT_EQ(country.find(rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]),
+                  std::string::npos);
     }
 }
 
