@@ -273,6 +273,15 @@ TEST_F(MapTest, MinZoomWinsOverAMaxZoomBelowIt) {
     EXPECT_TRUE(std::isfinite(map->CameraPosition().x));
 }
 
+TEST_F(MapTest, ANewScreenSizeChangesHowFarTheMapZoomsOut) {
+    Show();
+    driver.Headless().Resize({1280, 400});
+    driver.Step();
+    EXPECT_FLOAT_EQ(map->MaxZoom(), 100.0f) << "a wide screen sees the whole width sooner";
+    EXPECT_FLOAT_EQ(map->CurrentZoom(), 100.0f);
+    EXPECT_FLOAT_EQ(Camera().VisibleRect().width, map->MapUnitSize().x);
+}
+
 TEST_F(MapTest, PressingADotClicksItAndADragFromItPansInstead) {
     City("Denver").unlocked = true;
     Show();
