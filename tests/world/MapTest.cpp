@@ -471,6 +471,10 @@ TEST_F(MapTest, DestinationMarkersComeFromThePool) {
 }
 
 TEST_F(MapTest, WholeMapAndCloseUpScreenshots) {
+    // As a new player first sees it: two cities open, everything else locked.
+    Show();
+    KeepScreenshot("world_map_start.png");
+    map->SetActive(false);
     for (const char* name : {"Los Angeles", "San Diego", "Bakersfield", "Fresno", "San Francisco", "Las Vegas",
                              "Phoenix", "Denver", "Dallas", "Chicago", "New York", "Boston", "Philadelphia",
                              "Baltimore", "Washington", "Atlanta", "Houston", "Seattle", "Portland"}) {
