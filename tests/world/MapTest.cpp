@@ -503,7 +503,11 @@ TEST_F(MapTest, WholeMapAndCloseUpScreenshots) {
     map->SetMapDotScale();
     driver.Step();
     KeepScreenshot("world_map_zoomed.png");
-    EXPECT_FLOAT_EQ(map->CurrentZoom(), 2 * map->minZoom);
+    map->SetCameraZoom(map->minZoom);
+    map->SetCameraPosition(Dot("Los Angeles").Position());
+    driver.Step();
+    KeepScreenshot("world_map_closest.png");
+    EXPECT_FLOAT_EQ(map->CurrentZoom(), map->minZoom);
 }
 
 } // namespace
