@@ -584,18 +584,19 @@ void Map::ApplyTouches() {
     if (!ApproximatelyEqual(spread, 0.0f)) {
         SetCameraZoom(touchCameraSize / spread);
     }
-    const Vector2 viewport = camera->ScreenToViewport(centre);
-    const Vector2 half{camera->HalfWidth(), camera->HalfHeight()};
-    SetCameraPosition(movedWorldPosition + (Vector2{0.5f, 0.5f} - viewport) * 2.0f * half);
+    PlaceUnder(*camera, movedWorldPosition, centre);
+}
+
+void Map::PlaceUnder(const Engine::Camera& camera, Vector2 world, Vector2 screen) {
+    // The camera moves so the world point lies under the screen point, kept on the map and on the pixel grid.
+    const Vector2 viewport = camera.ScreenToViewport(screen);
+    const Vector2 half{camera.HalfWidth(), camera.HalfHeight()};
+    SetCameraPosition(world + (Vector2{0.5f, 0.5f} - viewport) * 2.0f * half);
 }
 
 void Map::OnInitializePotentialDrag(Engine::PointerEvent& event) {
     event.useDragThreshold = false;
 }
-
-void Map::OnPointerDown(Engine::PointerEvent&) {}
-
-void Map::OnPointerUp(Engine::PointerEvent&) {}
 
 void Map::OnBeginDrag(Engine::PointerEvent& event) {
     // From where the finger landed, against where the others were last applied, so no movement is lost.
@@ -623,9 +624,7 @@ void Map::OnPinch(const Engine::PinchEvent& event) {
     // The world point under the pointer stays under it.
     const Vector2 anchor = camera->ScreenToWorld(event.focus);
     SetCameraZoom(camera->HalfHeight() / event.scale);
-    const Vector2 viewport = camera->ScreenToViewport(event.focus);
-    const Vector2 half{camera->HalfWidth(), camera->HalfHeight()};
-    SetCameraPosition(anchor + (Vector2{0.5f, 0.5f} - viewport) * 2.0f * half);
+    PlaceUnder(*camera, anchor, event.focus);
 }
 
 } // namespace Kivvy

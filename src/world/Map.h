@@ -42,8 +42,6 @@ struct MapLine;
 // What it reads of the game is narrow: the map content (dots with their cities, lines with their roads) and
 // the list of trucks to show; clicks go out through two events.
 class Map final : public Engine::Collider,
-                  public Engine::IPointerDownHandler,
-                  public Engine::IPointerUpHandler,
                   public Engine::IInitializePotentialDragHandler,
                   public Engine::IBeginDragHandler,
                   public Engine::IDragHandler,
@@ -103,8 +101,6 @@ public:
     TruckMarker* MarkerOf(const Truck& truck) const;
 
     // Touch, wheel and trackpad.
-    void OnPointerDown(Engine::PointerEvent& event) override;
-    void OnPointerUp(Engine::PointerEvent& event) override;
     void OnInitializePotentialDrag(Engine::PointerEvent& event) override;
     void OnBeginDrag(Engine::PointerEvent& event) override;
     void OnDrag(Engine::PointerEvent& event) override;
@@ -142,6 +138,7 @@ private:
     void ComputeMaxZoom();
     void RebaseTouches();
     void ApplyTouches();
+    void PlaceUnder(const Engine::Camera& camera, Engine::Vector2 world, Engine::Vector2 screen);
     void SyncLines();
     void ApplyLineScale();
     TruckMarker& TakeMarker();
