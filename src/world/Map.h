@@ -1,18 +1,16 @@
 #pragma once
 
-#include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Color.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/input/Collider.h"
 #include "engine/input/PointerEvent.h"
-#include "engine/scene/Weak.h"
 
 namespace Engine {
 class Assets;
