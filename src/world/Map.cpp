@@ -113,7 +113,7 @@ Map::Map(std::string name) : Collider(std::move(name)) {
     minZoom = MIN_ZOOM;
     labelSizeRatio = LABEL_SIZE_RATIO;
     // The picture dims a little when fully zoomed in, so the roads and dots stand out.
-    overlayCurve = Engine::Curve({{0.0f, 0.85f}, {0.25f, 1.0f}, {1.0f, 1.0f}});
+    overlayCurve = Engine::Curve({{0.0f, 0.9f}, {0.25f, 1.0f}, {1.0f, 1.0f}});
     destinationMarkerPositionOffset = DESTINATION_OFFSET;
 }
 

@@ -455,6 +455,17 @@ TEST_F(MapTest, ArrivalsHideMarkersAndRaiseTheDotCounts) {
     EXPECT_EQ(driver.Get<Engine::Text>("MapWorld/Map/Dots/Los Angeles/Badge/TruckCount").GetText(), "2");
 }
 
+TEST_F(MapTest, ShowingTheMapBringsEveryTruckUpToNow) {
+    Truck& truck = OnRoad("San Diego", "Los Angeles", 0.5f);
+    map->Load({&truck});
+    // The trip ended while the map was hidden and nothing ticked the truck.
+    driver.AdvanceWallTime(Engine::TimeSpan::FromSeconds(truck.RemainingTime() + 1));
+    Show();
+    EXPECT_TRUE(HasFlag(truck.State(), TruckState::InCity));
+    EXPECT_EQ(map->MarkersInUse(), 0);
+    EXPECT_EQ(Dot("Los Angeles").TruckCount(), 1);
+}
+
 TEST_F(MapTest, DestinationMarkersComeFromThePool) {
     Show();
     Engine::Node& first = map->SetDestinationMarker({10, 20, 0});
