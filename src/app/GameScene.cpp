@@ -4,6 +4,7 @@
 #include "engine/core/Paths.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
+#include "engine/render/World.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "shell/Game.h"
@@ -17,6 +18,8 @@
 #include "ui/Socials.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
+#include "world/Map.h"
+#include "world/WorldContent.h"
 
 namespace Kivvy {
 namespace {
@@ -46,6 +49,7 @@ void BuildPopups(Engine::Node& popups, const Engine::Assets* assets) {
 
 Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
     Engine::Os* os = context.os; // the context moves into the controller
+    WorldContent* world = context.world;
     auto& canvas = scene.Root().AddChild<Engine::Canvas>("Canvas");
     auto& scaler = canvas.AddChild<CanvasPixelScaler>("CanvasPixelScaler");
 
@@ -87,6 +91,13 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
         look = std::make_shared<DialogLook>(*assets);
     }
     canvas.AddChild<DialogSystem>("DialogSystem", std::move(look)).SetOs(os);
+
+    // The world map under the interface, shared by the map screens and shown by them.
+    auto& map = scene.Root().AddChild<Engine::World>("MapWorld").AddChild<Map>("Map");
+    if (assets != nullptr && world != nullptr) {
+        map.Init(world->map, *assets);
+    }
+    map.SetActive(false);
     return game;
 }
 
