@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "engine/core/DataFolderLock.h"
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the game binary with the data folder pointed at the given one, and collects what it says.
+GameRun RunGame(const std::filesystem::path& dataFolder, const std::string& arguments) {
+    const std::string command = "KIVVY_DATA_DIR='" + dataFolder.string() + "' SDL_VIDEODRIVER=dummy " +
+                                "SDL_AUDIODRIVER=dummy '" + KIVVY_GAME_BINARY + "' " + arguments + " 2>&1";
+    GameRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        run.output += buffer.data();
+    }
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Every file of the folder with its bytes and modification time.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>>
+Snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+        std::string bytes;
+        for (int c; file != nullptr && (c = std::fgetc(file)) != EOF;) {
+            bytes += static_cast<char>(c);
+        }
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+        files[entry.path().filename().string()] = {bytes, entry.last_write_time()};
+    }
+    return files;
+}
+
+} // namespace
+
+// Two copies on one folder once replaced each other's saves, or one ran unsaved with "database is locked".
+TEST(DataFolderLockTest, ASecondCopyOfTheGameRefusesAndTouchesNothing) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kivvy-lock-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    std::FILE* store = std::fopen((folder / "preferences.sqlite").c_str(), "wb");
+    std::fputs("the first copy's store", store);
+    std::fclose(store);
+    {
+        auto first = Engine::DataFolderLock::Acquire(folder);
+        ASSERT_TRUE(first) << first.Error().message;
+        // Within one process too, a second hold is refused.
+        EXPECT_FALSE(Engine::DataFolderLock::Acquire(folder));
+
+        const auto before = Snapshot(folder);
+        const GameRun second = RunGame(folder, "--headless --frames 1");
+        EXPECT_EQ(second.exitCode, 1);
+        EXPECT_NE(second.output.find("kivvy: the game is already running with the data folder " + folder.string()),
+                  std::string::npos)
+            << second.output;
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+    // Once the first copy has gone, the folder is free again.
+    auto later = Engine::DataFolderLock::Acquire(folder);
+    EXPECT_TRUE(later);
+    std::filesystem::remove_all(folder);
+}
