@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
                      options.Error().message.c_str());
         return 2;
     }
+    Engine::Application::CloseOnTerminationSignals();
     Engine::Paths::SetExecutablePath(argv[0]);
     const std::filesystem::path dataFolder = Engine::Paths::DataFolder();
     if (dataFolder.empty()) {

@@ -6,7 +6,14 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include "engine/core/DataFolderLock.h"
@@ -81,5 +88,47 @@ TEST(DataFolderLockTest, ASecondCopyOfTheGameRefusesAndTouchesNothing) {
     // Once the first copy has gone, the folder is free again.
     auto later = Engine::DataFolderLock::Acquire(folder);
     EXPECT_TRUE(later);
+    std::filesystem::remove_all(folder);
+}
+
+// A headless run without a frame count has no window to close: a termination request closes it the same way
+// (pause, so the game can save, then quit) and the run ends cleanly.
+TEST(HeadlessRunTest, ATerminationRequestPausesAndQuits) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kivvy-headless-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    const std::string dataDir = "KIVVY_DATA_DIR=" + folder.string();
+    std::vector<std::string> environment = {dataDir, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (const char* name : {"PATH", "TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) {
+            environment.push_back(std::string(name) + "=" + value);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string binary = KIVVY_GAME_BINARY;
+    std::string headless = "--headless";
+    char* argv[] = {binary.data(), headless.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, binary.c_str(), &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
+    // Until the game has started (its store exists), then a while more.
+    for (int i = 0; i < 300 && !std::filesystem::exists(folder / "preferences.sqlite"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by a signal, without saving";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     std::filesystem::remove_all(folder);
 }
