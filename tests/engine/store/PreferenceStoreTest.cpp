@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -240,4 +241,28 @@ TEST(PreferenceStoreTest, TheLastFlushOfARunIsRetriedAndWhatIsLostIsNamed) {
     auto after = Engine::PreferenceStore::Open(file);
     ASSERT_TRUE(after);
     EXPECT_EQ((*after)->GetString("saveData"), "at quit");
+}
+
+// Switching a new store to the write-ahead log does not wait for a busy file by itself: of two copies opening
+// one new store at once, one sometimes failed with "database is locked" and ran unsaved.
+TEST(PreferenceStoreTest, TwoConnectionsOpeningOneNewStoreBothOpenIt) {
+    TemporaryFolder folder;
+    int failures = 0;
+    for (int round = 0; round < 100; ++round) {
+        const auto file = folder.path / ("prefs" + std::to_string(round) + ".sqlite");
+        std::atomic<bool> go{false};
+        bool opened[2] = {false, false};
+        const auto open = [&](int which) {
+            while (!go) {
+            }
+            opened[which] = static_cast<bool>(Engine::PreferenceStore::Open(file));
+        };
+        std::thread first(open, 0);
+        std::thread second(open, 1);
+        go = true;
+        first.join();
+        second.join();
+        failures += (opened[0] ? 0 : 1) + (opened[1] ? 0 : 1);
+    }
+    EXPECT_EQ(failures, 0);
 }
