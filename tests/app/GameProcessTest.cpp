@@ -132,3 +132,15 @@ TEST(HeadlessRunTest, ATerminationRequestPausesAndQuits) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::filesystem::remove_all(folder);
 }
+
+// A log that cannot be opened was once silent: the player had no log and no word of it.
+TEST(HeadlessRunTest, ALogFileThatCannotBeOpenedIsSaidOnStderr) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kivvy-nolog-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder / "kivvy.log"); // A folder where the file should be.
+    const GameRun run = RunGame(folder, "--headless --frames 1");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("[Log] Cannot open the log file " + (folder / "kivvy.log").string()), std::string::npos)
+        << run.output;
+    std::filesystem::remove_all(folder);
+}
