@@ -127,6 +127,10 @@ void KivvyApp::Stop(Engine::Application&) {
     TouchInput::Disable();
     scenes.reset();
     audio.reset();
+    // A save that could not be written at quit (a busy file, a full disk) gets its last tries here.
+    if (preferences != nullptr && preferences->HasPendingChanges()) {
+        preferences->FlushBeforeExit();
+    }
 }
 
 void KivvyApp::Pause(Engine::Application&, bool paused) {

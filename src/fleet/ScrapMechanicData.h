@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
+#include "engine/json/EnumRange.h"
 
 namespace Kivvy {
 
@@ -23,3 +24,8 @@ public:
 };
 
 } // namespace Kivvy
+
+template <> struct Engine::Json::EnumRange<Kivvy::ScrapMechanicState> {
+    static constexpr Kivvy::ScrapMechanicState FIRST = Kivvy::ScrapMechanicState::Idle,
+                                               LAST = Kivvy::ScrapMechanicState::Done;
+};

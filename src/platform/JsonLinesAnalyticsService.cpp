@@ -7,25 +7,10 @@
 
 namespace Platform {
 
-JsonLinesAnalyticsService::JsonLinesAnalyticsService(std::filesystem::path file) : file(std::move(file)) {}
+JsonLinesAnalyticsService::JsonLinesAnalyticsService(std::filesystem::path file)
+    : lines(std::move(file), "JsonLinesAnalyticsService") {}
 
 std::filesystem::path JsonLinesAnalyticsService::DefaultFile() { return Engine::Paths::DataFolder() / "analytics.jsonl"; }
-
-Engine::Result<void> JsonLinesAnalyticsService::AppendLine(const std::string& line) {
-    if (!stream.is_open()) {
-        stream.open(file, std::ios::out | std::ios::app);
-        if (!stream.is_open()) {
-            return Engine::Error{"cannot open " + file.string()};
-        }
-    }
-    stream << line << '\n';
-    stream.flush();
-    if (!stream) {
-        stream.close();
-        return Engine::Error{"cannot write " + file.string()};
-    }
-    return {};
-}
 
 Engine::Result<void> JsonLinesAnalyticsService::LogEvent(std::string_view name,
                                                          const std::vector<AnalyticsParameter>& parameters) {
@@ -37,14 +22,14 @@ Engine::Result<void> JsonLinesAnalyticsService::LogEvent(std::string_view name,
                                    {"event", std::string(name)},
                                    {"parameters", std::move(params)}};
     // Replacement instead of an exception for text that is not valid UTF-8.
-    return AppendLine(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return lines.Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 Engine::Result<void> JsonLinesAnalyticsService::SetUserProperty(std::string_view name, std::string_view value) {
     nlohmann::ordered_json line = {{"time", Engine::SystemWallClock().UtcNow().ToRoundTripString()},
                                    {"userProperty", std::string(name)},
                                    {"value", std::string(value)}};
-    return AppendLine(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return lines.Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 } // namespace Platform

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "platform/AnalyticsService.h"
+#include "platform/JsonLinesFile.h"
 
 namespace Platform {
 
@@ -21,10 +21,7 @@ public:
     static std::filesystem::path DefaultFile();
 
 private:
-    Engine::Result<void> AppendLine(const std::string& line);
-
-    std::filesystem::path file;
-    std::ofstream stream;
+    JsonLinesFile lines;
 };
 
 } // namespace Platform

@@ -7,7 +7,8 @@
 
 namespace Platform {
 
-JsonLinesAttributionService::JsonLinesAttributionService(std::filesystem::path file) : file(std::move(file)) {}
+JsonLinesAttributionService::JsonLinesAttributionService(std::filesystem::path file)
+    : lines(std::move(file), "JsonLinesAttributionService") {}
 
 std::filesystem::path JsonLinesAttributionService::DefaultFile() {
     return Engine::Paths::DataFolder() / "attribution.jsonl";
@@ -20,23 +21,11 @@ JsonLinesAttributionService::LogEvent(std::string_view name,
     for (const auto& [key, value] : values) {
         fields[key] = value;
     }
-    const nlohmann::ordered_json line = {{"time", Engine::SystemWallClock().UtcNow().ToRoundTripString()},
-                                         {"event", std::string(name)},
-                                         {"values", std::move(fields)}};
-    if (!stream.is_open()) {
-        stream.open(file, std::ios::out | std::ios::app);
-        if (!stream.is_open()) {
-            return Engine::Error{"cannot open " + file.string()};
-        }
-    }
+    const nlohmann::ordered_json record = {{"time", Engine::SystemWallClock().UtcNow().ToRoundTripString()},
+                                           {"event", std::string(name)},
+                                           {"values", std::move(fields)}};
     // Replacement instead of an exception for text that is not valid UTF-8.
-    stream << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    stream.flush();
-    if (!stream) {
-        stream.close();
-        return Engine::Error{"cannot write " + file.string()};
-    }
-    return {};
+    return lines.Append(record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 } // namespace Platform

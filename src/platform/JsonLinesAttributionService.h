@@ -1,10 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/AttributionService.h"
+#include "platform/JsonLinesFile.h"
 
 namespace Platform {
 
@@ -19,8 +19,7 @@ public:
     static std::filesystem::path DefaultFile();
 
 private:
-    std::filesystem::path file;
-    std::ofstream stream;
+    JsonLinesFile lines;
 };
 
 } // namespace Platform

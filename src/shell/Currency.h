@@ -40,4 +40,9 @@ public:
 
 inline const Currency Currency::ReactivateFlatCost{CurrencyType::Coins, 500};
 
+// A wallet entry read from a save must hold the currency its key names.
+inline bool SaveEntryFitsKey(CurrencyType key, const Currency& value) {
+    return value.Type == key;
+}
+
 } // namespace Kivvy

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/json/EnumRange.h"
+
 namespace Kivvy {
 
 // Saved as its number.
@@ -11,3 +13,7 @@ enum class CurrencyType : int {
 };
 
 } // namespace Kivvy
+
+template <> struct Engine::Json::EnumRange<Kivvy::CurrencyType> {
+    static constexpr Kivvy::CurrencyType FIRST = Kivvy::CurrencyType::Coins, LAST = Kivvy::CurrencyType::CityKeys;
+};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/json/EnumRange.h"
+
 namespace Kivvy {
 
 // The badge tree's nodes; saved as their numbers.
@@ -19,3 +21,8 @@ enum class NotifiableNodeType : int {
 };
 
 } // namespace Kivvy
+
+template <> struct Engine::Json::EnumRange<Kivvy::NotifiableNodeType> {
+    static constexpr Kivvy::NotifiableNodeType FIRST = Kivvy::NotifiableNodeType::Root,
+                                               LAST = Kivvy::NotifiableNodeType::PartSlot3;
+};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/json/EnumRange.h"
+
 namespace Kivvy {
 
 // Saved as its number.
@@ -12,3 +14,7 @@ enum class CargoType : int {
 };
 
 } // namespace Kivvy
+
+template <> struct Engine::Json::EnumRange<Kivvy::CargoType> {
+    static constexpr Kivvy::CargoType FIRST = Kivvy::CargoType::Crate, LAST = Kivvy::CargoType::Liquid;
+};

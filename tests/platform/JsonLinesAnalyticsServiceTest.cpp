@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "platform/JsonLinesAnalyticsService.h"
 #include "platform/JsonLinesAttributionService.h"
 
@@ -64,4 +65,69 @@ TEST(JsonLinesAttributionServiceTest, WritesOneReadableLinePerEventInValueOrder)
 
     Platform::JsonLinesAttributionService unwritable("/nonexistent-folder/for/sure/attribution.jsonl");
     EXPECT_FALSE(unwritable.LogEvent("af_login", {}));
+}
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+// After a full disk the next record was glued onto the cut-off one, and the file no longer read as JSON lines.
+TEST(JsonLinesAnalyticsServiceTest, ATornLastLineIsDroppedAtStart) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kivvy-torn-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    const std::string whole = R"({"time":"2026-01-01T00:00:00Z","event":"kept","parameters":{}})";
+    const struct {
+        std::string before;
+        std::vector<std::string> kept;
+        bool logged;
+    } cases[] = {
+        {whole + "\n" + R"({"time":"2026-01-01T00:00:01Z","ev)", {whole}, true},
+        {R"({"time":"2026)", {}, true},
+        {std::string(9000, 'x'), {}, true}, // Longer than one block read back.
+        {whole + "\n", {whole}, false},
+        {"", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.substr(0, 40));
+        const auto file = folder / "analytics.jsonl";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.before;
+        Engine::LogCapture log;
+        {
+            Platform::JsonLinesAnalyticsService service(file);
+            EXPECT_EQ(log.Contains("[JsonLinesAnalyticsService] Dropped a torn last line"), c.logged);
+            ASSERT_TRUE(service.LogEvent("next", {}));
+        }
+        const std::vector<std::string> lines = LinesOf(file);
+        ASSERT_EQ(lines.size(), c.kept.size() + 1);
+        for (std::size_t i = 0; i < c.kept.size(); ++i) {
+            EXPECT_EQ(lines[i], c.kept[i]);
+        }
+        EXPECT_EQ(nlohmann::json::parse(lines.back())["event"], "next");
+    }
+    const auto attribution = folder / "attribution.jsonl";
+    std::ofstream(attribution, std::ios::binary) << R"({"event":"af_login"})"
+                                                 << "\n{\"ev";
+    {
+        Engine::LogCapture log;
+        Platform::JsonLinesAttributionService service(attribution);
+        EXPECT_TRUE(log.Contains("[JsonLinesAttributionService] Dropped a torn last line (4 bytes) from "));
+        ASSERT_TRUE(service.LogEvent("af_login", {}));
+    }
+    EXPECT_EQ(LinesOf(attribution).size(), 2u);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(JsonLinesAnalyticsServiceTest, AFullDiskIsAFailure) {
+    Platform::JsonLinesAnalyticsService service("/dev/full");
+    EXPECT_FALSE(service.LogEvent("x", {}));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -395,4 +397,88 @@ TEST(SaveDataTest, CitiesOrTrucksThatAreNotAnObjectFailTheRead) {
         EXPECT_FALSE(save->tutorialFinished);
         EXPECT_EQ(save->citiesDict.Size(), cities.pointers.size()) << "the city assets stay in the map";
     }
+}
+
+// The wallet once freed its "Coins" entry when "0" named it again, and a later "$ref" copied the freed memory.
+TEST(SaveDataTest, DamagedWalletEntriesAreReportedAndTheWalletKept) {
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {R"({"playerWallet":{"currencies":{"Coins":{"$id":"2","Type":0,"Amount":500},"0":{"Type":0,"Amount":1},)"
+         R"("Zindo":{"$ref":"2"}}}})",
+         "playerWallet.currencies.0: a key that names an entry read before"},
+        {R"({"playerWallet":{"currencies":{"Zindo":{"Type":0,"Amount":99}}}})",
+         "playerWallet.currencies.Zindo: an entry that does not match its key"},
+        {R"({"playerWallet":{"currencies":{"Zindo":{"Type":1,"Amount":"lots"}}}})",
+         "playerWallet.currencies.Zindo.Amount: unexpected string"},
+        {R"({"playerWallet":{"currencies":{"Zindo":{"Type":9,"Amount":1}}}})",
+         "playerWallet.currencies.Zindo.Type: unexpected number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CityAssets cities;
+        auto save = PreparedSave(cities);
+        auto report = Engine::Json::PopulateFromText(c.text, *save);
+        ASSERT_TRUE(report);
+        EXPECT_GE(report->problems, 1);
+        EXPECT_EQ(report->firstProblem, c.problem);
+        EXPECT_EQ(save->playerWallet.AmountOf(CurrencyType::Zindo), 20);
+        EXPECT_EQ(save->playerWallet.Find(CurrencyType::Zindo)->Type, CurrencyType::Zindo);
+    }
+}
+
+TEST(SaveDataTest, DamagedJobsAndRoutesAreReportedAndNeverHoldAMissingCity) {
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {R"({"cargo":[{"type":99}]})", "cargo[].type: unexpected number"},
+        {R"({"cargo":[{"currentCity":{"$ref":"9"}}]})", "cargo[].currentCity: unknown reference \"9\""},
+        {R"({"trucks":{"truck_blue":{"route":[{"$ref":"9"}]}}})", "trucks.truck_blue.route[]: unknown reference \"9\""},
+        {R"({"trucks":{"truck_blue":{"route":[null]}}})", "trucks.truck_blue.route[]: unexpected null"},
+        {R"({"cargo":[{"id":1}],"cargo":[]})", "cargo: a key given twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CityAssets cities;
+        auto save = PreparedSave(cities);
+        save->trucksDict["truck_blue"].route = {&cities[0]};
+        auto report = Engine::Json::PopulateFromText(c.text, *save);
+        ASSERT_TRUE(report);
+        EXPECT_GE(report->problems, 1);
+        EXPECT_EQ(report->firstProblem, c.problem);
+        EXPECT_TRUE(save->cargosList.empty());
+        EXPECT_EQ(save->trucksDict.Find("truck_blue")->route, std::vector<CityData*>{&cities[0]});
+    }
+}
+
+// Replays the damaged saves made by tools/savecorpus.py: each reads to a record or an error, never a crash or a
+// sanitizer report, and whatever was read writes and reads back without a problem.
+TEST(SaveDataTest, DamagedSaveCorpusReadsSafely) {
+    const std::filesystem::path folder = std::filesystem::path(KIVVY_TESTS_DIR) / "shell" / "savecorpus";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    int readWithProblems = 0;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        CityAssets cities;
+        auto save = PreparedSave(cities);
+        auto report = Engine::Json::PopulateFromText(ReadFile(file.string()), *save);
+        if (!report) {
+            continue;
+        }
+        readWithProblems += report->problems > 0 ? 1 : 0;
+        const std::string text = Engine::Json::Write(*save);
+        CityAssets again;
+        auto reread = PreparedSave(again);
+        auto second = Engine::Json::PopulateFromText(text, *reread);
+        ASSERT_TRUE(second) << second.Error().message;
+        EXPECT_EQ(second->problems, 0) << second->firstProblem;
+    }
+    EXPECT_GT(readWithProblems, 0);
 }

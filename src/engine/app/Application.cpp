@@ -4,25 +4,44 @@
 #include <SDL_image.h>
 
 #include <charconv>
+#include <csignal>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace Engine {
+namespace {
+
+// The whole text as a number, nothing before or after it.
+template <class I> bool ParseWhole(std::string_view text, I& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// An interrupt or a termination request, taken as a window close (a headless run has no window to close).
+volatile std::sig_atomic_t closeRequested = 0;
+
+void OnCloseSignal(int) {
+    closeRequested = 1;
+}
+
+} // namespace
 
 Result<AppOptions> ParseCommandLine(std::span<const char* const> arguments) {
     AppOptions options;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
+        if ((argument == "--frames" || argument == "--screenshot" || argument == "--size") && !hasValue) {
+            return Error{std::string(argument) + " needs a value"};
+        }
         if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--frames" && hasValue) {
             const std::string_view value = arguments[++i];
             std::int64_t frames = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
-            if (error != std::errc() || end != value.data() + value.size() || frames < 1) {
+            if (!ParseWhole(value, frames) || frames < 1) {
                 return Error{"--frames needs a positive whole number, not '" + std::string(value) + "'"};
             }
             options.frames = frames;
@@ -32,11 +51,14 @@ Result<AppOptions> ParseCommandLine(std::span<const char* const> arguments) {
             const std::string_view value = arguments[++i];
             const std::size_t x = value.find('x');
             int width = 0, height = 0;
-            if (x == std::string_view::npos ||
-                std::from_chars(value.data(), value.data() + x, width).ec != std::errc() ||
-                std::from_chars(value.data() + x + 1, value.data() + value.size(), height).ec != std::errc() ||
-                width < 1 || height < 1) {
+            if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), width) ||
+                !ParseWhole(value.substr(x + 1), height) || width < 1 || height < 1) {
                 return Error{"--size needs WIDTHxHEIGHT, not '" + std::string(value) + "'"};
+            }
+            // Larger surfaces cannot be allocated (and their byte counts overflow SDL's int sizes).
+            if (width > AppOptions::MAX_SIDE || height > AppOptions::MAX_SIDE) {
+                return Error{"--size " + std::string(value) + " is larger than the game can draw (at most " +
+                             std::to_string(AppOptions::MAX_SIDE) + "x" + std::to_string(AppOptions::MAX_SIDE) + ")"};
             }
             options.width = width;
             options.height = height;
@@ -128,7 +150,7 @@ int Application::OutputHeight() const {
 }
 
 void Application::ResizeHeadless(int width, int height) {
-    if (!options.headless || width < 1 || height < 1) {
+    if (!options.headless || width < 1 || height < 1 || width > AppOptions::MAX_SIDE || height > AppOptions::MAX_SIDE) {
         return;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -146,6 +168,11 @@ void Application::ResizeHeadless(int width, int height) {
     drawing = std::make_unique<SdlRenderer>(*renderer);
     options.width = width;
     options.height = height;
+}
+
+void Application::CloseOnTerminationSignals() {
+    std::signal(SIGINT, OnCloseSignal);
+    std::signal(SIGTERM, OnCloseSignal);
 }
 
 void Application::PollEvents() {
@@ -219,8 +246,20 @@ int Application::Run() {
     if (!options.screenshot.empty() && options.frames == 1) {
         pendingScreenshot = options.screenshot;
     }
+    // A headless run with a frame count steps as fast as it can (tests, screenshots); any other run keeps the
+    // 60 fps pace, so a headless game left running costs no more than one in a window.
+    const bool paced = !options.headless || options.frames < 0;
     while (!quitRequested && (options.frames < 0 || frame < options.frames)) {
-        if (options.headless) {
+        if (closeRequested != 0) {
+            // As a window close: pause first, so the game saves, then quit.
+            if (!paused) {
+                paused = true;
+                host.Pause(*this, true);
+            }
+            quitRequested = true;
+            break;
+        }
+        if (!paced) {
             StepFrame(FRAME_SECONDS);
         } else {
             const double now = MonotonicSeconds();

@@ -20,6 +20,9 @@ class Renderer;
 class SdlRenderer;
 
 struct AppOptions {
+    // The largest width or height of a window or off-screen surface.
+    static constexpr int MAX_SIDE = 8192;
+
     bool headless = false;
     std::int64_t frames = -1;         // end after this many frames; -1 runs until quit
     std::filesystem::path screenshot;  // PNG of the last frame, when set
@@ -58,6 +61,11 @@ public:
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
+
+    // From now on, an interrupt or a termination request closes the running game as the window's close
+    // button does: pause (so the game saves), then quit. Installed before SDL starts, so it stands in for
+    // SDL's own handlers too. For the game's process, not for tests.
+    static void CloseOnTerminationSignals();
 
     [[nodiscard]] Result<void> Initialize();
     // Runs frames until quit or the frame limit; writes the screenshot if asked. Returns the exit code.

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/Paths.h"
+
 namespace Engine {
 namespace {
 
@@ -77,6 +79,10 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.file.close();
+    // The log names the player's cities and trucks: readable by the account only.
+    if (!Paths::MakePrivateFile(path)) {
+        return false;
+    }
     state.file.open(path, std::ios::out | std::ios::app);
     return state.file.is_open();
 }

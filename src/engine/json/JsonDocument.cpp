@@ -1,6 +1,9 @@
 #include "engine/json/JsonDocument.h"
 
+#include <algorithm>
 #include <limits>
+#include <memory>
+#include <unordered_set>
 
 namespace Engine::Json {
 
@@ -42,7 +45,10 @@ public:
         document.strings.append(text);
     }
 
-    void Close() { open.pop_back(); }
+    void Close() {
+        keySets.resize(std::min(keySets.size(), open.size() - 1));
+        open.pop_back();
+    }
 
     Document Finish() { return std::move(document); }
 
@@ -56,23 +62,73 @@ private:
         return std::string_view(document.strings).substr(node.keyOffset, node.keyLength);
     }
 
-    void Link(std::uint32_t index) {
-        Open& top = open.back();
-        Document::Node& container = document.nodes[top.container];
-        Document::Node& node = document.nodes[index];
-        if (container.kind == Document::Kind::Object) {
-            node.keyOffset = pendingKeyOffset;
-            node.keyLength = pendingKeyLength;
-            const std::string_view key = KeyOf(node);
+    // Hashes and compares children of an object by their key text, so a set of node indices finds repeats.
+    struct KeyHash {
+        const DocumentBuilder* builder;
+        std::size_t operator()(std::uint32_t at) const {
+            return std::hash<std::string_view>()(builder->KeyOf(builder->document.nodes[at]));
+        }
+    };
+    struct KeyEqual {
+        const DocumentBuilder* builder;
+        bool operator()(std::uint32_t a, std::uint32_t b) const {
+            return builder->KeyOf(builder->document.nodes[a]) == builder->KeyOf(builder->document.nodes[b]);
+        }
+    };
+    using KeySet = std::unordered_set<std::uint32_t, KeyHash, KeyEqual>;
+    // Objects up to this many entries are searched in place; larger ones get a hash set, so an object of n keys
+    // costs O(n), whatever a damaged text holds.
+    static constexpr std::uint32_t LINEAR_SEARCH_LIMIT = 8;
+
+    // The earlier entry of the container with the same key as the node, or 0.
+    std::uint32_t FindEarlier(std::size_t depth, std::uint32_t index) {
+        const Open& top = open[depth];
+        const Document::Node& container = document.nodes[top.container];
+        if (keySets.size() <= depth) {
+            keySets.resize(depth + 1);
+        }
+        std::unique_ptr<KeySet>& keys = keySets[depth];
+        if (keys == nullptr) {
+            const std::string_view key = KeyOf(document.nodes[index]);
+            std::uint32_t found = 0;
+            std::uint32_t seen = 0;
+            for (std::uint32_t at = container.firstChild; at != 0; at = document.nodes[at].next, ++seen) {
+                if (!document.nodes[at].shadowed && KeyOf(document.nodes[at]) == key) {
+                    found = at;
+                }
+            }
+            if (seen < LINEAR_SEARCH_LIMIT) {
+                return found;
+            }
+            keys = std::make_unique<KeySet>(16, KeyHash{this}, KeyEqual{this});
             for (std::uint32_t at = container.firstChild; at != 0; at = document.nodes[at].next) {
-                Document::Node& sibling = document.nodes[at];
-                if (!sibling.shadowed && KeyOf(sibling) == key) {
-                    sibling.shadowed = true;
-                    --container.count;
-                    break;
+                if (!document.nodes[at].shadowed) {
+                    keys->insert(at);
                 }
             }
         }
+        std::uint32_t found = 0;
+        if (const auto earlier = keys->find(index); earlier != keys->end()) {
+            found = *earlier;
+            keys->erase(earlier);
+        }
+        keys->insert(index);
+        return found;
+    }
+
+    void Link(std::uint32_t index) {
+        const std::size_t depth = open.size() - 1;
+        Open& top = open.back();
+        if (document.nodes[top.container].kind == Document::Kind::Object) {
+            document.nodes[index].keyOffset = pendingKeyOffset;
+            document.nodes[index].keyLength = pendingKeyLength;
+            if (const std::uint32_t earlier = FindEarlier(depth, index); earlier != 0) {
+                document.nodes[earlier].shadowed = true;
+                document.nodes[top.container].repeatedKeys = true;
+                --document.nodes[top.container].count;
+            }
+        }
+        Document::Node& container = document.nodes[top.container];
         if (top.last != 0) {
             document.nodes[top.last].next = index;
         } else {
@@ -84,6 +140,7 @@ private:
 
     Document document;
     std::vector<Open> open;
+    std::vector<std::unique_ptr<KeySet>> keySets; // One per open container that grew past the linear limit.
     std::uint32_t pendingKeyOffset = 0;
     std::uint32_t pendingKeyLength = 0;
 };
@@ -261,6 +318,19 @@ std::string_view Document::View::Text() const {
         return {};
     }
     return std::string_view(document->strings).substr(node.text.offset, node.text.length);
+}
+
+std::string_view Document::View::RepeatedKey() const {
+    const Node& node = Get();
+    if (!node.repeatedKeys) {
+        return {};
+    }
+    for (std::uint32_t at = node.firstChild; at != 0; at = document->nodes[at].next) {
+        if (document->nodes[at].shadowed) {
+            return View(document, at).Key();
+        }
+    }
+    return {};
 }
 
 std::string_view Document::View::Key() const {

@@ -14,7 +14,7 @@ namespace Engine::Json {
 
 // A read-only parsed JSON text laid out flat for the populating reader: nodes in text order in one array, every
 // text in one buffer. Parsing a save this way costs a fraction of building a Value tree. Within one object a
-// repeated key counts once, the last one.
+// repeated key counts once, the last one; the object remembers that it had one, so the reader can say so.
 class Document {
 public:
     enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
@@ -33,7 +33,8 @@ private:
 
     struct Node {
         Kind kind = Kind::Null;
-        bool shadowed = false; // A later entry of the same object has the same key.
+        bool shadowed = false;     // A later entry of the same object has the same key.
+        bool repeatedKeys = false; // An object with shadowed entries.
         std::uint32_t keyOffset = 0;
         std::uint32_t keyLength = 0;
         std::uint32_t next = 0;       // The next sibling; 0 for none (the root is nobody's sibling).
@@ -81,6 +82,10 @@ public:
     std::string_view Text() const;
     // The key under which this node stands in its object.
     std::string_view Key() const;
+
+    bool HasRepeatedKeys() const { return Get().repeatedKeys; }
+    // The first key that an object holds more than once.
+    std::string_view RepeatedKey() const;
 
     // Children of an array or object, in text order.
     std::size_t Size() const { return Get().count; }

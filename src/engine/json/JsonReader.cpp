@@ -26,7 +26,27 @@ void Reader::Register(Document::View id, void* address, std::type_index type) {
         Problem("an \"$id\" that is not a text");
         return;
     }
-    ids.insert_or_assign(id.Text(), Target{address, type});
+    // The first object under an id keeps it: a repeated "$id" is noted, never pointed somewhere else.
+    if (!ids.emplace(id.Text(), Target{address, type}).second) {
+        Problem("an \"$id\" given twice");
+        return;
+    }
+    idOrder.push_back(id.Text());
+}
+
+void Reader::ForgetIdsSince(std::size_t mark) {
+    while (idOrder.size() > mark) {
+        ids.erase(idOrder.back());
+        idOrder.pop_back();
+    }
+}
+
+void Reader::ReportRepeatedKey(Document::View object) {
+    if (object.HasRepeatedKeys()) {
+        path.push_back(object.RepeatedKey());
+        Problem("a key given twice");
+        path.pop_back();
+    }
 }
 
 const Reader::Target* Reader::Resolve(Document::View reference) {

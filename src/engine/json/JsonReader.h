@@ -10,10 +10,12 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/json/EnumRange.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonTraits.h"
 
@@ -30,6 +32,8 @@ struct ReadReport {
 // object is filled in place and keeps what the text does not mention; lists and sets get the stored elements
 // appended; maps get each stored entry set; arrays and plain values are replaced; "$ref" is resolved to the
 // object read earlier under that "$id"; a stored null empties what can be empty. Unknown keys are ignored.
+// A map entry or list element that reads with a problem is not taken: the earlier value stays, and any "$id"
+// registered inside it is forgotten, so no reference can reach an object that was dropped.
 class Reader {
 public:
     // Returns false when the stored value is of the wrong kind for the target, which is then left as it was.
@@ -102,9 +106,7 @@ private:
             }
             done = true;
             reader.path.push_back(name);
-            if (!reader.Read(field, value, rule)) {
-                reader.Problem("unexpected " + std::string(value.KindName()));
-            }
+            reader.ReadOrReport(field, value, rule);
             reader.path.pop_back();
         }
     };
@@ -115,6 +117,26 @@ private:
 
     void Problem(std::string_view what);
     void Register(Document::View id, void* address, std::type_index type);
+    // Forgets the ids registered since the mark (the size of idOrder then).
+    void ForgetIdsSince(std::size_t mark);
+    void ReportRepeatedKey(Document::View object);
+
+    // Reads, and notes "unexpected <kind>" when the value did not fit and nothing more precise was noted.
+    // True only when the read took the value without any problem inside it.
+    template <class T> bool ReadOrReport(T& target, Document::View json, MemberRule rule = MemberRule::Default) {
+        const int before = report.problems;
+        if (!Read(target, json, rule) && report.problems == before) {
+            Problem("unexpected " + std::string(json.KindName()));
+        }
+        return report.problems == before;
+    }
+    template <class T> bool ReadElementOrReport(T& element, Document::View json) {
+        const int before = report.problems;
+        if (!ReadElement(element, json) && report.problems == before) {
+            Problem("unexpected " + std::string(json.KindName()));
+        }
+        return report.problems == before;
+    }
     // The object read under the id of a {"$ref": id} object, or none with a problem noted.
     const Target* Resolve(Document::View reference);
 
@@ -141,6 +163,14 @@ private:
         }
     }
 
+    template <class E> static bool InEnumRange(std::underlying_type_t<E> number) {
+        if constexpr (RangedEnum<E>) {
+            return number >= static_cast<std::underlying_type_t<E>>(EnumRange<E>::FIRST) &&
+                   number <= static_cast<std::underlying_type_t<E>>(EnumRange<E>::LAST);
+        }
+        return true;
+    }
+
     template <class E> bool ReadEnum(E& target, Document::View json) {
         using Underlying = std::underlying_type_t<E>;
         if (json.IsString()) {
@@ -152,6 +182,9 @@ private:
         }
         Underlying number{};
         if (!ReadInteger(number, json)) {
+            return false;
+        }
+        if (!InEnumRange<E>(number)) {
             return false;
         }
         target = static_cast<E>(number);
@@ -177,10 +210,14 @@ private:
         }
         if (json.GetKind() == Document::Kind::Float) {
             const double number = json.Number();
-            // Whole numbers only, inside [min, 2^digits): both bounds are exact as doubles.
+            // Whole numbers only, inside [min, 2^digits): both bounds are exact as doubles. Beyond 2^53 a double
+            // no longer tells neighbouring integers apart (an integer text below the 64-bit range parses as the
+            // double -2^63), so such a number is refused rather than guessed.
             const double lowest = static_cast<double>(std::numeric_limits<I>::min());
             const double pastHighest = std::ldexp(1.0, std::numeric_limits<I>::digits);
-            if (!std::isfinite(number) || std::trunc(number) != number || number < lowest || number >= pastHighest) {
+            const double pastExact = std::ldexp(1.0, std::numeric_limits<double>::digits);
+            if (!std::isfinite(number) || std::trunc(number) != number || number < lowest || number >= pastHighest ||
+                std::fabs(number) > pastExact) {
                 return false;
             }
             target = static_cast<I>(number);
@@ -192,15 +229,15 @@ private:
     template <class F> static bool ReadFloating(F& target, Document::View json) {
         if (json.IsNumber()) {
             const double number = json.Number();
+            if (!std::isfinite(number)) {
+                return false;
+            }
             if constexpr (std::is_same_v<F, float>) {
-                const double limit = std::numeric_limits<float>::max();
-                if (number > limit) {
-                    target = std::numeric_limits<float>::infinity();
-                    return true;
-                }
-                if (number < -limit) {
-                    target = -std::numeric_limits<float>::infinity();
-                    return true;
+                // The largest float's shortest text (3.4028235E+38) is above the largest float but below the
+                // point where rounding gives infinity; only a number at or past that point does not fit.
+                const double overflow = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+                if (std::fabs(number) >= overflow) {
+                    return false;
                 }
             }
             target = static_cast<F>(number);
@@ -245,8 +282,10 @@ private:
         if (created) {
             target.emplace();
         }
+        const std::size_t mark = idOrder.size();
         if (!Read(*target, json, rule)) {
             if (created) {
+                ForgetIdsSince(mark);
                 target.reset();
             }
             return false;
@@ -276,8 +315,10 @@ private:
                 return true;
             }
         }
+        const std::size_t mark = idOrder.size();
         if (!Read(*target, json)) {
             if (created) {
+                ForgetIdsSince(mark);
                 target.reset();
             }
             return false;
@@ -295,7 +336,12 @@ private:
             return false;
         }
         if (IsReference(json)) {
-            target = ResolveAs<T>(json);
+            // A reference that does not resolve keeps the pointer as it was (noted as a problem).
+            T* const resolved = ResolveAs<T>(json);
+            if (resolved == nullptr) {
+                return false;
+            }
+            target = resolved;
             return true;
         }
         if (target == nullptr) {
@@ -305,8 +351,10 @@ private:
         return Read(*target, json);
     }
 
+    // An element of a list, set or map. A null is taken only where an element can own nothing; a borrowed
+    // pointer element always names an object (a city of a route), so a null there is a problem.
     template <class T> bool ReadElement(T& element, Document::View json) {
-        if constexpr (!Detail::NULLABLE<T>) {
+        if constexpr (!Detail::NULLABLE<T> || std::is_pointer_v<T>) {
             if (json.IsNull()) {
                 return false;
             }
@@ -329,10 +377,11 @@ private:
         target.reserve(target.size() + json.Size());
         path.push_back("[]");
         for (const Document::View element : json) {
+            const std::size_t mark = idOrder.size();
             target.emplace_back();
-            if (!ReadElement(target.back(), element)) {
+            if (!ReadElementOrReport(target.back(), element)) {
+                ForgetIdsSince(mark);
                 target.pop_back();
-                Problem("unexpected " + std::string(element.KindName()));
             }
         }
         path.pop_back();
@@ -355,9 +404,7 @@ private:
                 Problem("more elements than the array holds");
                 break;
             }
-            if (!ReadElement(target[at], element)) {
-                Problem("unexpected " + std::string(element.KindName()));
-            }
+            ReadElementOrReport(target[at], element);
             ++at;
         }
         path.pop_back();
@@ -374,10 +421,8 @@ private:
         path.push_back("[]");
         for (const Document::View element : json) {
             T value{};
-            if (ReadElement(value, element)) {
+            if (ReadElementOrReport(value, element)) {
                 target.Add(value);
-            } else {
-                Problem("unexpected " + std::string(element.KindName()));
             }
         }
         path.pop_back();
@@ -394,7 +439,7 @@ private:
                 return true;
             }
             std::underlying_type_t<K> number{};
-            if (!ParseDecimal(text, number)) {
+            if (!ParseDecimal(text, number) || !InEnumRange<K>(number)) {
                 return false;
             }
             key = static_cast<K>(number);
@@ -428,6 +473,11 @@ private:
             CopyReferenced(target, json);
             return true;
         }
+        ReportRepeatedKey(json);
+        // Keys already read from this object: two texts that name one key ("0" and "Coins", "1" and "01") would
+        // read the second entry over the first, freeing an object that an "$id" may already point to.
+        std::unordered_set<K> seen;
+        seen.reserve(json.Size());
         for (const Document::View entry : json) {
             const std::string_view text = entry.Key();
             if (!text.empty() && text[0] == '$') {
@@ -440,18 +490,26 @@ private:
             K key{};
             if (!ReadKey(key, text)) {
                 Problem("unreadable key");
+            } else if (!seen.insert(key).second) {
+                Problem("a key that names an entry read before");
             } else if (rule == MemberRule::PopulateEntries && entry.IsNull()) {
                 Problem("unexpected null"); // These maps hold live objects; an entry never becomes null.
             } else if (V* existing = rule == MemberRule::PopulateEntries ? target.Find(key) : nullptr) {
-                if (!ReadElement(*existing, entry)) {
-                    Problem("unexpected " + std::string(entry.KindName()));
-                }
+                ReadElementOrReport(*existing, entry);
             } else {
+                const std::size_t mark = idOrder.size();
                 auto made = std::make_unique<typename OrderedMap<K, V>::Entry>(key, V{});
-                if (ReadElement(made->second, entry)) {
+                bool fits = ReadElementOrReport(made->second, entry);
+                if constexpr (requires { SaveEntryFitsKey(key, made->second); }) {
+                    if (fits && !SaveEntryFitsKey(key, made->second)) {
+                        Problem("an entry that does not match its key");
+                        fits = false;
+                    }
+                }
+                if (fits) {
                     target.Put(std::move(made));
                 } else {
-                    Problem("unexpected " + std::string(entry.KindName()));
+                    ForgetIdsSince(mark); // The earlier entry stays; nothing may point into the dropped one.
                 }
             }
             path.pop_back();
@@ -470,6 +528,7 @@ private:
             CopyReferenced(target, json);
             return true;
         }
+        ReportRepeatedKey(json);
         for (const Document::View member : json) {
             if (!failure.empty()) {
                 break; // The read has failed; nothing more is taken from the text.
@@ -491,6 +550,7 @@ private:
     }
 
     std::unordered_map<std::string_view, Target> ids; // Keys point into the document being read.
+    std::vector<std::string_view> idOrder;            // The keys of ids, in the order they were registered.
     std::vector<std::string_view> path;
     ReadReport report;
     std::string failure;

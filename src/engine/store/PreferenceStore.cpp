@@ -2,6 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <bit>
+#include <cmath>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -9,6 +16,9 @@ namespace Engine {
 namespace {
 
 enum class ValueKind { Int = 0, Float = 1, String = 2 };
+
+// How long a busy file is waited for, by SQLite's busy handler and by the journal-mode switch alike.
+constexpr int BUSY_TIMEOUT_MS = 500;
 
 bool Execute(sqlite3* database, const char* sql) {
     char* message = nullptr;
@@ -38,42 +48,167 @@ private:
     sqlite3_stmt* statement = nullptr;
 };
 
-Result<sqlite3*> OpenDatabase(const std::string& name) {
-    sqlite3* database = nullptr;
-    const int code = sqlite3_open_v2(name.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) {
-        std::string message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
-        sqlite3_close(database);
-        return Error{"cannot open the preference store: " + message};
+// Codes that say the file itself cannot be used, as opposed to being busy or the machine being short of
+// something for a moment.
+bool IsDamage(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_FORMAT:
+        return true;
+    default:
+        return false;
     }
-    sqlite3_busy_timeout(database, 250);
-    if (!Execute(database, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") ||
-        !Execute(database, "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
-                           "NULL, value)")) {
+}
+
+struct OpenFailure {
+    int code = SQLITE_OK;
+    std::string message;
+};
+
+// The first code of a statement run to its end; SQLITE_OK when it finished.
+int RunToEnd(sqlite3* database, const char* sql, std::string* firstRow = nullptr) {
+    Statement statement(database, sql);
+    if (!statement) {
+        return sqlite3_errcode(database);
+    }
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        if (firstRow != nullptr && firstRow->empty()) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+            *firstRow = text != nullptr ? text : "";
+        }
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// Switching to the write-ahead log takes the file for a moment and, unlike other statements, does not wait
+// for it through the busy handler: a second opener would fail at once with "database is locked".
+int SwitchToWal(sqlite3* database) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
+    for (;;) {
+        const int code = RunToEnd(database, "PRAGMA journal_mode=WAL");
+        const int primary = code & 0xFF;
+        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= deadline) {
+            return code;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+Result<sqlite3*> OpenDatabase(const std::string& name, OpenFailure& failure) {
+    sqlite3* database = nullptr;
+    int code = sqlite3_open_v2(name.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(database, BUSY_TIMEOUT_MS);
+        code = SwitchToWal(database);
+    }
+    if (code == SQLITE_OK) {
+        code = RunToEnd(database, "PRAGMA synchronous=FULL");
+    }
+    if (code == SQLITE_OK) {
+        code = RunToEnd(database, "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, kind "
+                                  "INTEGER NOT NULL, value)");
+    }
+    if (code == SQLITE_OK) {
+        // Damage in the middle of the file reads as a short table otherwise, and a later flush would write over
+        // what is still there.
+        std::string verdict;
+        code = RunToEnd(database, "PRAGMA integrity_check(1)", &verdict);
+        if (code == SQLITE_OK && verdict != "ok") {
+            failure = {SQLITE_CORRUPT, "integrity check: " + verdict};
+            sqlite3_close(database);
+            return Error{failure.message};
+        }
+    }
+    if (code != SQLITE_OK) {
+        failure.code = code;
+        failure.message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
         sqlite3_close(database);
-        return Error{"cannot prepare the preference store"};
+        return Error{failure.message};
     }
     return database;
+}
+
+std::string DateStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+// Renames the store and its journal files; false when the store itself could not be moved.
+bool SetAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path journal = file.string() + suffix;
+        if (std::filesystem::exists(journal, error)) {
+            // The journal belongs to the damaged file; left here it would be read into the fresh one.
+            std::filesystem::rename(journal, aside.string() + suffix, error);
+            if (error) {
+                std::filesystem::remove(journal, error);
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
 
 PreferenceStore::~PreferenceStore() { sqlite3_close(database); }
 
+std::filesystem::path PreferenceStore::SetAsideName(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".damaged-" + DateStamp();
+    std::filesystem::path aside = base;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(aside, error); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    return aside;
+}
+
 Result<std::unique_ptr<PreferenceStore>> PreferenceStore::Open(const std::filesystem::path& file) {
-    auto database = OpenDatabase(file.string());
-    if (!database) {
-        return database.Error();
+    const auto attempt = [&file](OpenFailure& failure) -> Result<std::unique_ptr<PreferenceStore>> {
+        // Made first, so SQLite never creates it with the umask's mode: it holds the player's name.
+        Paths::MakePrivateFile(file);
+        auto database = OpenDatabase(file.string(), failure);
+        if (!database) {
+            return Error{"cannot open the preference store: " + failure.message};
+        }
+        std::unique_ptr<PreferenceStore> store(new PreferenceStore(*database));
+        if (const int code = store->Load(); code != SQLITE_OK) {
+            failure = {code, sqlite3_errmsg(*database)};
+            return Error{"cannot read the preference store: " + failure.message};
+        }
+        return store;
+    };
+    OpenFailure failure;
+    auto opened = attempt(failure);
+    if (opened || !IsDamage(failure.code)) {
+        return opened;
     }
-    std::unique_ptr<PreferenceStore> store(new PreferenceStore(*database));
-    if (!store->Load()) {
-        return Error{"cannot read the preference store"};
+    const std::filesystem::path aside = SetAsideName(file);
+    if (!SetAside(file, aside)) {
+        return Error{opened.Error().message + "; it cannot be set aside either"};
     }
-    return store;
+    Log::Warning("[PreferenceStore] " + file.string() + " is damaged (" + failure.message + "); kept as " +
+                 aside.string() + ", starting a fresh store");
+    OpenFailure fresh;
+    return attempt(fresh);
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
-    auto database = OpenDatabase(":memory:");
+    OpenFailure failure;
+    auto database = OpenDatabase(":memory:", failure);
     if (!database) {
         // Memory databases only fail when the process is out of memory; keep a store that cannot flush.
         return std::unique_ptr<PreferenceStore>(new PreferenceStore(nullptr));
@@ -83,33 +218,41 @@ std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
 
 std::filesystem::path PreferenceStore::DefaultFile() { return Paths::DataFolder() / "preferences.sqlite"; }
 
-bool PreferenceStore::Load() {
+int PreferenceStore::Load() {
     Statement select(database, "SELECT key, kind, value FROM preferences");
     if (!select) {
-        return false;
+        return sqlite3_errcode(database);
     }
-    while (sqlite3_step(select.get()) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-        const auto kind = static_cast<ValueKind>(sqlite3_column_int(select.get(), 1));
-        if (key == nullptr) {
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.get();
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        if (keyText == nullptr) {
             continue;
         }
-        switch (kind) {
+        // By length: a key may hold a NUL byte.
+        std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        switch (static_cast<ValueKind>(sqlite3_column_int(row, 1))) {
         case ValueKind::Int:
-            values[key] = sqlite3_column_int(select.get(), 2);
+            values[std::move(key)] = sqlite3_column_int(row, 2);
             break;
         case ValueKind::Float:
-            values[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
+            // Not-a-number is kept as its bit pattern: SQLite stores a NaN real as null.
+            if (sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
+                values[std::move(key)] = std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(row, 2)));
+            } else {
+                values[std::move(key)] = static_cast<float>(sqlite3_column_double(row, 2));
+            }
             break;
         case ValueKind::String: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2));
-            const int length = sqlite3_column_bytes(select.get(), 2);
-            values[key] = std::string(text != nullptr ? text : "", static_cast<std::size_t>(length));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            const int length = sqlite3_column_bytes(row, 2);
+            values[std::move(key)] = std::string(text != nullptr ? text : "", static_cast<std::size_t>(length));
             break;
         }
         }
     }
-    return true;
+    return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
@@ -205,7 +348,11 @@ bool PreferenceStore::Flush() {
                 sqlite3_bind_int(statement, 3, *number);
             } else if (const float* real = std::get_if<float>(&value)) {
                 sqlite3_bind_int(statement, 2, static_cast<int>(ValueKind::Float));
-                sqlite3_bind_double(statement, 3, *real);
+                if (std::isnan(*real)) {
+                    sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*real));
+                } else {
+                    sqlite3_bind_double(statement, 3, *real);
+                }
             } else {
                 const std::string& text = std::get<std::string>(value);
                 sqlite3_bind_int(statement, 2, static_cast<int>(ValueKind::String));
@@ -225,6 +372,25 @@ bool PreferenceStore::Flush() {
     dirty.clear();
     clearAll = false;
     return true;
+}
+
+bool PreferenceStore::FlushBeforeExit(int attempts, std::chrono::milliseconds pause) {
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (Flush()) {
+            return true;
+        }
+        if (attempt < attempts) {
+            std::this_thread::sleep_for(pause);
+        }
+    }
+    std::string keys;
+    for (const std::string& key : dirty) {
+        keys += (keys.empty() ? "" : ", ") + std::string("\"") + key + "\"";
+    }
+    Log::Error("[PreferenceStore] Could not write before quitting; these preferences are lost: " +
+               (clearAll ? std::string("the deletion of every key") + (keys.empty() ? "" : ", ") : std::string()) +
+               keys);
+    return false;
 }
 
 } // namespace Engine

@@ -24,6 +24,7 @@ struct Leaf {
         a("number", number);
         a("label", label);
     }
+    bool operator==(const Leaf&) const = default;
 };
 
 struct Node {
@@ -84,6 +85,9 @@ Engine::Json::ReadReport PopulateOk(std::string_view text, auto& record) {
 
 template <> struct Engine::Json::EnumNames<Colour> {
     static constexpr std::pair<Colour, std::string_view> VALUES[] = {{Colour::Red, "Red"}, {Colour::Green, "Green"}};
+};
+template <> struct Engine::Json::EnumRange<Colour> {
+    static constexpr Colour FIRST = Colour::Red, LAST = Colour::Blue;
 };
 
 TEST(JsonWriterTest, WritesEveryObjectWithIdsAndRepeatsAsReferences) {
@@ -162,7 +166,7 @@ TEST(JsonReaderTest, PopulatesByTheFormatRules) {
         R"({"$id":"1","pool":{"$id":"2","x":{"$id":"3","number":9,"label":"pooled"}},"node":{"$id":"4",)"
         R"("leaf":{"$id":"5","number":4},"list":[2,3],"tags":["first","second"],"counts":{"$id":"6","a":10,"c":3},)"
         R"("slots":[7],"note":null,"owned":{"number":6},"live":null,"borrowed":{"$ref":"3"},)"
-        R"("borrowedList":[{"$ref":"3"},null],"colour":7,"byColour":{"Red":1,"7":2,"Green":3},)"
+        R"("borrowedList":[{"$ref":"3"}],"colour":7,"byColour":{"Red":1,"7":2,"Green":3},)"
         R"("byLevel":{"12":true},"ratio":"NaN","big":1.0e3,"when":"2026-07-01T09:05:03.125Z","unknown":[1]}})",
         root);
     EXPECT_EQ(report.problems, 0) << report.firstProblem;
@@ -180,7 +184,7 @@ TEST(JsonReaderTest, PopulatesByTheFormatRules) {
     EXPECT_EQ(node.live.get(), live); // Kept live through the stored null.
     ASSERT_NE(root.pool.Find("x"), nullptr);
     EXPECT_EQ(node.borrowed, root.pool.Find("x")->get());
-    EXPECT_EQ(node.borrowedList, (std::vector<Leaf*>{node.borrowed, nullptr}));
+    EXPECT_EQ(node.borrowedList, (std::vector<Leaf*>{node.borrowed}));
     EXPECT_EQ(node.borrowed->label, "pooled");
     EXPECT_EQ(node.colour, Colour::Blue);
     EXPECT_EQ(node.byColour, (OrderedMap<Colour, int>{{Colour::Red, 1}, {Colour::Blue, 2}, {Colour::Green, 3}}));
@@ -275,15 +279,16 @@ TEST(JsonReaderTest, RepeatedKeysCountOnceAndDocumentsFromValuesReadTheSame) {
     Root root;
     auto asset = std::make_shared<Leaf>();
     root.pool.Set("x", asset);
-    // The last of repeated keys counts, so a list is never read twice into the same record.
+    // The last of repeated keys counts, so a list is never read twice into the same record; the repeat is
+    // reported once for the object.
     const Engine::Json::ReadReport report = PopulateOk(
         R"({"node":{"list":[1,2],"leaf":{"number":1},"list":[3],"leaf":{"number":2}},"pool":{"x":null,"y":null}})",
         root);
     EXPECT_EQ(root.node.list, (std::vector<int>{3}));
     EXPECT_EQ(root.node.leaf.number, 2);
     // Entries of a filled-in-place map hold live objects: a stored null neither empties nor adds one.
-    EXPECT_EQ(report.problems, 2);
-    EXPECT_EQ(report.firstProblem, "pool.x: unexpected null");
+    EXPECT_EQ(report.problems, 3);
+    EXPECT_EQ(report.firstProblem, "node.list: a key given twice");
     EXPECT_EQ(root.pool.Find("x")->get(), asset.get());
     EXPECT_FALSE(root.pool.Contains("y"));
 
@@ -294,4 +299,116 @@ TEST(JsonReaderTest, RepeatedKeysCountOnceAndDocumentsFromValuesReadTheSame) {
     EXPECT_EQ(read->problems, 0);
     EXPECT_EQ(fromValue.node.list, (std::vector<int>{5}));
     EXPECT_EQ(fromValue.node.big, 7);
+}
+
+namespace {
+
+// A record shaped like the wallet and a truck: a map of whole objects, and borrowed pointers into a pool.
+struct Holder {
+    OrderedMap<Colour, Leaf> byColour = {{Colour::Red, Leaf{150, "red"}}, {Colour::Green, Leaf{20, "green"}}};
+    OrderedMap<std::string, std::shared_ptr<Leaf>> pool;
+    std::vector<Leaf*> route;
+    Leaf* current = nullptr;
+    float ratio = 0.0f;
+    std::int64_t big = 0;
+    Colour colour = Colour::Green;
+    template <class A> void Members(A& a) {
+        a("byColour", byColour);
+        a("pool", pool, MemberRule::PopulateEntries);
+        a("route", route);
+        a("current", current);
+        a("ratio", ratio);
+        a("big", big);
+        a("colour", colour);
+    }
+};
+
+} // namespace
+
+// Each of these once read without a word, or dropped or corrupted what was there.
+TEST(JsonReaderTest, DamagedTextsAreReportedAndKeepTheEarlierValue) {
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {R"({"route":[],"route":[]})", "route: a key given twice"},
+        {R"({"byColour":{"Red":{"number":150,"label":"red"},"0":{"number":2}}})",
+         "byColour.0: a key that names an entry read before"},
+        {R"({"byColour":{"Red":{"number":"many"}}})", "byColour.Red.number: unexpected string"},
+        {R"({"byColour":{"99":{"number":1}}})", "byColour.99: unreadable key"},
+        {R"({"byColour":{"Red":{"$id":"2","number":1}}})", "byColour.Red: an \"$id\" given twice"},
+        {R"({"ratio":3.5e38})", "ratio: unexpected number"},
+        {R"({"ratio":-1e39})", "ratio: unexpected number"},
+        {R"({"big":-9223372036854775809})", "big: unexpected number"},
+        {R"({"big":18446744073709551616})", "big: unexpected number"},
+        {R"({"colour":99})", "colour: unexpected number"},
+        {R"({"colour":-1})", "colour: unexpected number"},
+        {R"({"route":[null]})", "route[]: unexpected null"},
+        {R"({"route":[{"$ref":"9"}]})", "route[]: unknown reference \"9\""},
+        {R"({"current":{"$ref":"9"}})", "current: unknown reference \"9\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Holder holder;
+        auto stop = std::make_shared<Leaf>();
+        holder.pool.Set("stop", stop);
+        holder.route = {stop.get()};
+        holder.current = stop.get();
+        // Every case starts from a text that registers the pooled leaf as "2".
+        const std::string text = R"({"pool":{"stop":{"$id":"2"}},)" + std::string(c.text + 1);
+        const Engine::Json::ReadReport report = PopulateOk(text, holder);
+        EXPECT_GE(report.problems, 1);
+        EXPECT_EQ(report.firstProblem, c.problem);
+        EXPECT_EQ(holder.byColour,
+                  (OrderedMap<Colour, Leaf>{{Colour::Red, Leaf{150, "red"}}, {Colour::Green, Leaf{20, "green"}}}));
+        EXPECT_EQ(holder.route, (std::vector<Leaf*>{stop.get()}));
+        EXPECT_EQ(holder.current, stop.get());
+        EXPECT_EQ(holder.ratio, 0.0f);
+        EXPECT_EQ(holder.big, 0);
+        EXPECT_EQ(holder.colour, Colour::Green);
+    }
+}
+
+TEST(JsonReaderTest, TheLimitsOfEachTypeReadBackExactly) {
+    std::string text;
+    {
+        Holder limits;
+        limits.ratio = std::numeric_limits<float>::max();
+        limits.big = std::numeric_limits<std::int64_t>::min();
+        text = Engine::Json::Write(limits);
+    }
+    EXPECT_NE(text.find("3.4028235E+38"), std::string::npos);
+    Holder holder;
+    const Engine::Json::ReadReport report = PopulateOk(text, holder);
+    EXPECT_EQ(report.problems, 0) << report.firstProblem;
+    EXPECT_EQ(holder.ratio, std::numeric_limits<float>::max());
+    EXPECT_EQ(holder.big, std::numeric_limits<std::int64_t>::min());
+    PopulateOk(R"({"ratio":-3.4028235677973362e38})", holder); // Still rounds to the lowest float.
+    EXPECT_EQ(holder.ratio, -std::numeric_limits<float>::max());
+}
+
+// An alias must not free an entry whose "$id" a later "$ref" copies (once a heap use-after-free).
+TEST(JsonReaderTest, AnAliasedKeyNeverFreesWhatAnIdPointsTo) {
+    Holder holder;
+    const Engine::Json::ReadReport report = PopulateOk(
+        R"({"byColour":{"Red":{"$id":"2","number":500,"label":"first"},"0":{"number":1},"Green":{"$ref":"2"}}})",
+        holder);
+    EXPECT_EQ(report.problems, 1);
+    EXPECT_EQ(holder.byColour,
+              (OrderedMap<Colour, Leaf>{{Colour::Red, Leaf{500, "first"}}, {Colour::Green, Leaf{500, "first"}}}));
+}
+
+TEST(JsonReaderTest, LargeObjectsFindTheirRepeatedKeys) {
+    std::string text = R"({"pool":{)";
+    for (int i = 0; i < 200; ++i) {
+        text += "\"k" + std::to_string(i) + "\":{\"number\":" + std::to_string(i) + "},";
+    }
+    text += R"("k150":{"number":-1}}})";
+    Holder holder;
+    const Engine::Json::ReadReport report = PopulateOk(text, holder);
+    EXPECT_EQ(report.problems, 1);
+    EXPECT_EQ(report.firstProblem, "pool.k150: a key given twice");
+    EXPECT_EQ(holder.pool.Size(), 200u);
+    EXPECT_EQ((*holder.pool.Find("k150"))->number, -1);
+    EXPECT_EQ((*holder.pool.Find("k199"))->number, 199);
 }
