@@ -1,54 +1,33 @@
 #include "engine/store/PreferenceStore.h"
 
+#include <chrono>
+
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/store/Sqlite.h"
 
 namespace Engine {
 namespace {
 
 enum class ValueKind { Int = 0, Float = 1, String = 2 };
 
+constexpr std::string_view OWNER = "PreferenceStore";
+
 bool Execute(sqlite3* database, const char* sql) {
-    char* message = nullptr;
-    const int code = sqlite3_exec(database, sql, nullptr, nullptr, &message);
-    if (code != SQLITE_OK) {
-        Log::Warning(std::string("[PreferenceStore] ") + (message != nullptr ? message : sqlite3_errstr(code)));
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+    return Sqlite::Execute(database, sql, OWNER);
 }
 
-class Statement {
-public:
-    Statement(sqlite3* database, const char* sql) {
-        if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            statement = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return statement; }
-    explicit operator bool() const { return statement != nullptr; }
-
-private:
-    sqlite3_stmt* statement = nullptr;
-};
+using Sqlite::Statement;
 
 Result<sqlite3*> OpenDatabase(const std::string& name) {
-    sqlite3* database = nullptr;
-    const int code = sqlite3_open_v2(name.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) {
-        std::string message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
-        sqlite3_close(database);
-        return Error{"cannot open the preference store: " + message};
+    auto opened = Sqlite::Open(name, std::chrono::milliseconds(250));
+    if (!opened) {
+        return Error{"cannot open the preference store: " + opened.Error().message};
     }
-    sqlite3_busy_timeout(database, 250);
-    if (!Execute(database, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") ||
-        !Execute(database, "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+    sqlite3* database = *opened;
+    if (!Execute(database, "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
                            "NULL, value)")) {
         sqlite3_close(database);
         return Error{"cannot prepare the preference store"};
@@ -102,9 +81,7 @@ bool PreferenceStore::Load() {
             values[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
             break;
         case ValueKind::String: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2));
-            const int length = sqlite3_column_bytes(select.get(), 2);
-            values[key] = std::string(text != nullptr ? text : "", static_cast<std::size_t>(length));
+            values[key] = select.ColumnText(2);
             break;
         }
         }
@@ -194,10 +171,10 @@ bool PreferenceStore::Flush() {
             break;
         }
         const auto found = values.find(key);
-        sqlite3_stmt* statement = found == values.end() ? remove.get() : upsert.get();
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        Statement& prepared = found == values.end() ? remove : upsert;
+        sqlite3_stmt* statement = prepared.get();
+        prepared.Reset();
+        prepared.BindText(1, key);
         if (found != values.end()) {
             const Value& value = found->second;
             if (const int* number = std::get_if<int>(&value)) {
@@ -209,7 +186,7 @@ bool PreferenceStore::Flush() {
             } else {
                 const std::string& text = std::get<std::string>(value);
                 sqlite3_bind_int(statement, 2, static_cast<int>(ValueKind::String));
-                sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                prepared.BindText(3, text);
             }
         }
         ok = sqlite3_step(statement) == SQLITE_DONE;
