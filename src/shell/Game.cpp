@@ -7,6 +7,7 @@
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "services/Analytics.h"
+#include "services/RemoteConfig.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/GameTime.h"
 #include "ui/CanvasPixelScaler.h"
@@ -51,6 +52,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"StartGameTick", &Game::StartGameTick},
         {"SetInitialized", &Game::SetInitialized},
         {"SubscribeToCityLock", &Game::SubscribeToCityLock},
+        {"StartRemoteConfigRefresh", &Game::StartRemoteConfigRefresh},
     };
     return steps;
 }
@@ -219,6 +221,11 @@ void Game::SetInitialized() {
 
 void Game::SubscribeToCityLock() {
     cityGraph.SubscribeToCityLock();
+}
+
+void Game::StartRemoteConfigRefresh() {
+    // Owned by the controller, so it ends with the scene; the next scene starts its own.
+    StartRoutine(RemoteConfig::RefreshPeriodically());
 }
 
 // The world tick.
