@@ -15,7 +15,10 @@
 #include "engine/store/PreferenceStore.h"
 #include "platform/JsonLinesAnalyticsService.h"
 #include "platform/JsonLinesAttributionService.h"
+#include "platform/LocalCloud.h"
+#include "platform/LocalCloudRemoteConfigService.h"
 #include "services/Analytics.h"
+#include "services/RemoteConfig.h"
 #include "shell/ExperienceTable.h"
 #include "shell/Game.h"
 #include "shell/TouchInput.h"
@@ -33,6 +36,7 @@ KivvyApp::~KivvyApp() {
     // The scenes go first: the controller borrows the store, the world and the analytics services.
     scenes.reset();
     Analytics::SetService(nullptr);
+    RemoteConfig::SetService(nullptr);
 }
 
 void KivvyApp::Start(Engine::Application& application) {
@@ -52,6 +56,10 @@ void KivvyApp::Start(Engine::Application& application) {
         std::make_unique<Platform::JsonLinesAttributionService>(Platform::JsonLinesAttributionService::DefaultFile());
     // Also for what is reported before the game scene loads.
     Analytics::SetService(analytics.get(), attribution.get());
+    remoteConfig = std::make_unique<Platform::LocalCloudRemoteConfigService>(
+        Platform::LocalCloud::DefaultFile(), Platform::LocalCloudRemoteConfigService::DefaultCacheFile(), mainThread,
+        application.Frames());
+    RemoteConfig::SetService(remoteConfig.get());
     if (auto loaded = WorldContent::LoadFromAssets()) {
         world = std::move(*loaded);
     }
@@ -106,6 +114,7 @@ void KivvyApp::Update(Engine::Application& application) {
     scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
     Engine::Scene* drawnOrder[] = {scenes->ActiveScene(), &scenes->PersistentScene()};
     input.ProcessFrame(drawnOrder);
+    mainThread.RunPending();
     scenes->Update();
     backKeyPressed = false;
 }

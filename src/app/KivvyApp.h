@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/DrawList.h"
 #include "shell/GameContext.h"
@@ -19,6 +20,7 @@ class SceneManager;
 namespace Platform {
 class AnalyticsService;
 class AttributionService;
+class RemoteConfigService;
 } // namespace Platform
 
 namespace Kivvy {
@@ -58,6 +60,7 @@ public:
 
 private:
     // Declared before the scenes, so they outlive every node that uses them.
+    Engine::MainThreadQueue mainThread; // service completions, run at the start of each frame
     Engine::InputSystem input;
     std::unique_ptr<Engine::AudioOutput> audio;
     std::unique_ptr<Engine::Os> os;
@@ -66,6 +69,8 @@ private:
     // The game's events and the attribution events, as JSON lines in the data folder.
     std::unique_ptr<Platform::AnalyticsService> analytics;
     std::unique_ptr<Platform::AttributionService> attribution;
+    // The remote configuration of the local cloud file.
+    std::unique_ptr<Platform::RemoteConfigService> remoteConfig;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

@@ -8,6 +8,7 @@
 #include "fleet/TruckData.h"
 #include "progression/GameTaskPort.h"
 #include "services/Analytics.h"
+#include "services/RemoteConfig.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/GameTime.h"
 #include "ui/CanvasPixelScaler.h"
@@ -53,6 +54,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"StartGameTick", &Game::StartGameTick},
         {"SetInitialized", &Game::SetInitialized},
         {"SubscribeToCityLock", &Game::SubscribeToCityLock},
+        {"StartRemoteConfigRefresh", &Game::StartRemoteConfigRefresh},
     };
     return steps;
 }
@@ -226,6 +228,11 @@ void Game::SetInitialized() {
 
 void Game::SubscribeToCityLock() {
     cityGraph.SubscribeToCityLock();
+}
+
+void Game::StartRemoteConfigRefresh() {
+    // Owned by the controller, so it ends with the scene; the next scene starts its own.
+    StartRoutine(RemoteConfig::RefreshPeriodically());
 }
 
 // The world tick.

@@ -320,6 +320,7 @@ private:
     void StartGameTick();
     void SetInitialized();
     void SubscribeToCityLock();
+    void StartRemoteConfigRefresh();
     // The load's analytics step: binds analytics to this controller, sets the user properties and reports the
     // player's state.
     void InitializeAnalytics();

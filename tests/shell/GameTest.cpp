@@ -47,7 +47,7 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
         "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "RegisterScreens",
         "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "SetUpTasks",
         "ShowActiveScreen",        "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
-        "SetInitialized",          "SubscribeToCityLock",
+        "SetInitialized",          "SubscribeToCityLock",     "StartRemoteConfigRefresh",
     };
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(Game::Initialized);

@@ -104,6 +104,11 @@ void WaitUntil::await_suspend(Detail::RoutineHandle handle) {
     handle.promise().wait = RoutineWait{RoutineWait::Kind::Condition, 0, std::move(condition)};
 }
 
+double RoutineRealtimeSinceStartup() {
+    const FrameClock* clock = Detail::CurrentRoutineClock();
+    return clock != nullptr ? clock->RealtimeSinceStartup() : 0;
+}
+
 RoutineRunner::~RoutineRunner() { StopAll(); }
 
 RoutineId RoutineRunner::Start(Routine routine, const FrameClock& clock) {

@@ -128,6 +128,9 @@ struct WaitUntil {
     std::function<bool()> condition;
 };
 
+// Real time since start-up of the clock that steps the routine running now; 0 outside a routine's pass.
+double RoutineRealtimeSinceStartup();
+
 using RoutineId = std::uint64_t;
 
 // Owns and steps routines. A node owns one; destroying or clearing the runner ends its routines.

@@ -3,14 +3,15 @@
 #include <sqlite3.h>
 
 #include <bit>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/store/Sqlite.h"
 
 namespace Engine {
 namespace {
@@ -20,33 +21,13 @@ enum class ValueKind { Int = 0, Float = 1, String = 2 };
 // How long a busy file is waited for, by SQLite's busy handler and by the journal-mode switch alike.
 constexpr int BUSY_TIMEOUT_MS = 500;
 
+constexpr std::string_view OWNER = "PreferenceStore";
+
 bool Execute(sqlite3* database, const char* sql) {
-    char* message = nullptr;
-    const int code = sqlite3_exec(database, sql, nullptr, nullptr, &message);
-    if (code != SQLITE_OK) {
-        Log::Warning(std::string("[PreferenceStore] ") + (message != nullptr ? message : sqlite3_errstr(code)));
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+    return Sqlite::Execute(database, sql, OWNER);
 }
 
-class Statement {
-public:
-    Statement(sqlite3* database, const char* sql) {
-        if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            statement = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return statement; }
-    explicit operator bool() const { return statement != nullptr; }
-
-private:
-    sqlite3_stmt* statement = nullptr;
-};
+using Sqlite::Statement;
 
 // Codes that say the file itself cannot be used, as opposed to being busy or the machine being short of
 // something for a moment.
@@ -69,42 +50,14 @@ struct OpenFailure {
     std::string message;
 };
 
-// The first code of a statement run to its end; SQLITE_OK when it finished.
-int RunToEnd(sqlite3* database, const char* sql, std::string* firstRow = nullptr) {
-    Statement statement(database, sql);
-    if (!statement) {
-        return sqlite3_errcode(database);
-    }
-    int code = SQLITE_OK;
-    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        if (firstRow != nullptr && firstRow->empty()) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-            *firstRow = text != nullptr ? text : "";
-        }
-    }
-    return code == SQLITE_DONE ? SQLITE_OK : code;
-}
-
-// Switching to the write-ahead log takes the file for a moment and, unlike other statements, does not wait
-// for it through the busy handler: a second opener would fail at once with "database is locked".
-int SwitchToWal(sqlite3* database) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
-    for (;;) {
-        const int code = RunToEnd(database, "PRAGMA journal_mode=WAL");
-        const int primary = code & 0xFF;
-        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= deadline) {
-            return code;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
+using Sqlite::RunToEnd;
 
 Result<sqlite3*> OpenDatabase(const std::string& name, OpenFailure& failure) {
     sqlite3* database = nullptr;
     int code = sqlite3_open_v2(name.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code == SQLITE_OK) {
         sqlite3_busy_timeout(database, BUSY_TIMEOUT_MS);
-        code = SwitchToWal(database);
+        code = Sqlite::SwitchToWal(database, std::chrono::milliseconds(BUSY_TIMEOUT_MS));
     }
     if (code == SQLITE_OK) {
         code = RunToEnd(database, "PRAGMA synchronous=FULL");
@@ -245,9 +198,7 @@ int PreferenceStore::Load() {
             }
             break;
         case ValueKind::String: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            const int length = sqlite3_column_bytes(row, 2);
-            values[std::move(key)] = std::string(text != nullptr ? text : "", static_cast<std::size_t>(length));
+            values[std::move(key)] = select.ColumnText(2);
             break;
         }
         }
@@ -337,10 +288,10 @@ bool PreferenceStore::Flush() {
             break;
         }
         const auto found = values.find(key);
-        sqlite3_stmt* statement = found == values.end() ? remove.get() : upsert.get();
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        Statement& prepared = found == values.end() ? remove : upsert;
+        sqlite3_stmt* statement = prepared.get();
+        prepared.Reset();
+        prepared.BindText(1, key);
         if (found != values.end()) {
             const Value& value = found->second;
             if (const int* number = std::get_if<int>(&value)) {
@@ -356,7 +307,7 @@ bool PreferenceStore::Flush() {
             } else {
                 const std::string& text = std::get<std::string>(value);
                 sqlite3_bind_int(statement, 2, static_cast<int>(ValueKind::String));
-                sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                prepared.BindText(3, text);
             }
         }
         ok = sqlite3_step(statement) == SQLITE_DONE;

@@ -17,20 +17,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
+#include "support/TemporaryFolder.h"
 
-namespace {
-
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        path = std::filesystem::temp_directory_path() / ("kivvy-test-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-
-} // namespace
+using KivvyTest::TemporaryFolder;
 
 TEST(PreferenceStoreTest, ValuesSurviveReopening) {
     TemporaryFolder folder;
