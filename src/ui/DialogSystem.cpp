@@ -80,7 +80,9 @@ void DialogSystem::LoadSettings(const std::filesystem::path& dataFolder) {
     std::string url;
     if (json) {
         Content::EntryReader top(SETTINGS_FILE, "top level", *json, error);
-        top.AllowOnly({"comment", "privacyPolicyUrl"});
+        // The other keys belong to the online services.
+        top.AllowOnly({"comment", "privacyPolicyUrl", "adMediationAppKey", "rewardedAdUnitId", "attributionDevKey",
+                       "attributionAppId", "attributionDebug", "storeLinkHosts", "rewardedFillRate"});
         url = top.Text("privacyPolicyUrl", true);
     }
     if (error) {
