@@ -20,6 +20,8 @@ using Crestavel::Ads::GDPRConsent;
 struct AdsState {
     AdsManager::Services services;
     std::unique_ptr<Platform::RewardedAd> rewardedAd;
+    // The ad replaced after a close, kept until the next replacement for a reward that arrives late.
+    std::unique_ptr<Platform::RewardedAd> retiredAd;
     // The caller's callback followed by the "ad_viewed" report; one video's, until it pays or fails.
     std::function<void()> onAdWatchedCallback;
     Engine::ScopedConnection consentLink;
@@ -49,6 +51,7 @@ AdsManager::ScopedServices::~ScopedServices() {
 void AdsManager::Reset() {
     AdsState& state = State();
     state.rewardedAd.reset();
+    state.retiredAd.reset();
     state.onAdWatchedCallback = nullptr;
     state.consentLink = Engine::Connection();
     isMediationInitStarted = false;
@@ -159,8 +162,13 @@ void AdsManager::ReinitMediation() {
 
 void AdsManager::CreateRewardedAd() {
     AdsState& state = State();
+    state.retiredAd.reset();
     if (state.rewardedAd != nullptr) {
-        state.rewardedAd->SetHandlers({});
+        // Its video may still send the reward of a video that has closed; nothing else of it counts.
+        Platform::RewardedAdHandlers lateReward;
+        lateReward.rewarded = [] { OnAdRewarded(); };
+        state.rewardedAd->SetHandlers(std::move(lateReward));
+        state.retiredAd = std::move(state.rewardedAd);
     }
     state.rewardedAd = state.services.mediation->CreateRewardedAd(state.services.adUnitId);
     if (state.rewardedAd == nullptr) {

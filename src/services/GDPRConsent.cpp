@@ -115,7 +115,6 @@ void GDPRConsent::ShowPrivacyOptionsForm() {
     if (services.consent == nullptr || !services.consent->PrivacyOptionsRequired()) {
         return;
     }
-    IsFormShowing = true;
     services.consent->ShowPrivacyOptionsForm([](const std::optional<std::string>& dismissError) {
         OnMainThread([dismissError] { OnFormDismissed(dismissError); });
     });

@@ -246,20 +246,38 @@ TEST_F(AdsManagerTest, ConsentArrivingWhileAVideoPlaysRestartsTheClientWhenTheVi
     EXPECT_EQ(Count(mediation.calls, "Start"), 2);
 }
 
-TEST_F(AdsManagerTest, AStartAnsweredWhileAVideoPlaysReplacesTheAdOnlyAfterTheClose) {
-    Ad& first = ReadyAd();
-    mediation.startReply = Reply::Hold;
-    GDPRConsent::Initialize(); // the restart with consent is under way; the old video is still ready
-    Show();
-    mediation.ReleaseStarts(Reply::Succeed);
-    EXPECT_EQ(Count(mediation.calls, "CreateRewardedAd"), 1);
-    EXPECT_TRUE(AdsManager::replaceAdAfterClose);
-    first.Rewarded();
-    first.Closed();
-    EXPECT_EQ(Count(mediation.calls, "CreateRewardedAd"), 2);
-    EXPECT_FALSE(first.alive);
-    EXPECT_EQ(mediation.CurrentAd()->loads, 1);
-    EXPECT_EQ(rewards, 1);
+TEST_F(AdsManagerTest, AStartAnsweredWhileAVideoPlaysReplacesTheAdOnlyAfterTheCloseAndKeepsItsReward) {
+    for (const bool rewardAfterClose : {false, true}) {
+        SCOPED_TRACE(rewardAfterClose ? "reward after the close" : "reward, then close");
+        AdsManager::ScopedServices fresh{{&mediation, &attribution, &driver.Clock(), "kivvydesk",
+                                          "kivvyrewarded001", nullptr}};
+        GDPRConsent::ScopedServices freshConsent{{&consent, &mediation, preferences.get(), &mainThread}};
+        mediation.calls.clear();
+        mediation.startReply = Reply::Succeed;
+        consent.status = ConsentStatus::Unknown;
+        rewards = 0;
+        Ad& first = ReadyAd();
+        mediation.startReply = Reply::Hold;
+        GDPRConsent::Initialize(); // the restart with consent is under way; the old video is still ready
+        Show();
+        mediation.ReleaseStarts(Reply::Succeed);
+        EXPECT_EQ(Count(mediation.calls, "CreateRewardedAd"), 1);
+        EXPECT_TRUE(AdsManager::replaceAdAfterClose);
+        if (!rewardAfterClose) {
+            first.Rewarded();
+        }
+        first.Closed();
+        EXPECT_EQ(Count(mediation.calls, "CreateRewardedAd"), 2);
+        EXPECT_EQ(mediation.CurrentAd()->loads, 1);
+        if (rewardAfterClose) {
+            first.Rewarded();
+            first.Rewarded();
+        }
+        EXPECT_EQ(rewards, 1);
+        first.Closed(); // the replaced ad's other events count for nothing
+        EXPECT_EQ(Count(mediation.calls, "CreateRewardedAd"), 2);
+    }
+    EXPECT_EQ(watchedEvents, 2);
 }
 
 TEST_F(AdsManagerTest, ImpressionRevenueGoesToAttribution) {
