@@ -60,9 +60,8 @@ void KivvyApp::Start(Engine::Application& application) {
     }
     analytics =
         std::make_unique<Platform::JsonLinesAnalyticsService>(Platform::JsonLinesAnalyticsService::DefaultFile());
-    attribution =
-        std::make_unique<Platform::JsonLinesAttributionService>(Platform::JsonLinesAttributionService::DefaultFile(),
-                                                               &mainThread);
+    attribution = std::make_unique<Platform::JsonLinesAttributionService>(
+        Platform::JsonLinesAttributionService::DefaultFile(), &mainThread);
     // Also for what is reported before the game scene loads.
     Analytics::SetService(analytics.get(), attribution.get());
     remoteConfig = std::make_unique<Platform::LocalCloudRemoteConfigService>(
@@ -115,8 +114,8 @@ void KivvyApp::StartAdServices(Engine::Application& application) {
     auto& overlay = scenes->PersistentScene().Root().AddChild<Engine::Canvas>("AdOverlay");
     videoPresenter = std::make_unique<RewardedVideoPlaceholderPresenter>(&overlay);
     consentForm = std::make_unique<ConsentDialog>();
-    adMediation =
-        std::make_unique<Platform::DesktopAdMediationService>(mainThread, videoPresenter.get(), settings.rewardedFillRate);
+    adMediation = std::make_unique<Platform::DesktopAdMediationService>(mainThread, videoPresenter.get(),
+                                                                        settings.rewardedFillRate);
     consent = std::make_unique<Platform::DesktopConsentService>(*preferences, mainThread, consentForm.get());
     consentServices.emplace(
         Crestavel::Ads::GDPRConsent::Services{consent.get(), adMediation.get(), preferences.get(), &mainThread});

@@ -56,8 +56,8 @@ public:
             presenter->Present(shown, DesktopAdMediationService::VIDEO_SECONDS, [weak, &queue, shown](bool earned) {
                 queue.Post([weak, shown, earned] {
                     if (auto ad = weak.lock(); ad && earned) {
-                        Run(ad->handlers.impression,
-                            AdImpression{std::string(DesktopAdMediationService::NETWORK), "rewarded_video", shown, 0.0});
+                        Run(ad->handlers.impression, AdImpression{std::string(DesktopAdMediationService::NETWORK),
+                                                                  "rewarded_video", shown, 0.0});
                         Run(ad->handlers.rewarded);
                     }
                     if (auto ad = weak.lock()) {

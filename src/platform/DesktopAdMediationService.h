@@ -32,8 +32,8 @@ public:
 
     // The queue and the presenter (none: every show fails) must outlive the service. draw gives numbers in
     // [0, 1) for the fill; none: a random generator.
-    DesktopAdMediationService(Engine::MainThreadQueue& mainThread, RewardedVideoPresenter* presenter,
-                              double fillRate, std::function<double()> draw = nullptr);
+    DesktopAdMediationService(Engine::MainThreadQueue& mainThread, RewardedVideoPresenter* presenter, double fillRate,
+                              std::function<double()> draw = nullptr);
 
     void SetDataProcessingOptions(std::string_view, int, int) override {}
     void SetDynamicUserId(std::string_view) override {}

@@ -25,7 +25,7 @@ public:
         std::vector<std::string> shownPlacements;
 
         // Each event runs its handler, when there is one.
-        void Fill();                            // loaded: the ad becomes ready
+        void Fill(); // loaded: the ad becomes ready
         void NoFill(const std::string& message = "no fill");
         void Displayed();
         void Rewarded();

@@ -47,10 +47,9 @@ void JsonLinesAttributionService::Start() {
         return;
     }
     started = true;
-    const nlohmann::ordered_json organic = {
-        {"af_status", "Organic"},
-        {"is_first_launch", "true"},
-        {"install_time", Engine::SystemWallClock().UtcNow().ToRoundTripString()}};
+    const nlohmann::ordered_json organic = {{"af_status", "Organic"},
+                                            {"is_first_launch", "true"},
+                                            {"install_time", Engine::SystemWallClock().UtcNow().ToRoundTripString()}};
     AttributionListener* to = listener;
     mainThread->Post([to, text = organic.dump()] { to->OnConversionDataSuccess(text); });
 }

@@ -276,9 +276,8 @@ void AdsManager::OnImpression(const Platform::AdImpression& impression) {
     record.mediationNetwork = std::string(Platform::AttributionService::MEDIATION_NETWORK);
     record.currency = "USD";
     record.revenue = *impression.revenue;
-    record.extra = {{"ad_unit", impression.adFormat},
-                    {"placement", impression.placement},
-                    {"instance_name", impression.adNetwork}};
+    record.extra = {
+        {"ad_unit", impression.adFormat}, {"placement", impression.placement}, {"instance_name", impression.adNetwork}};
     const Engine::Result<void> sent = attribution->LogAdRevenue(record);
     if (!sent) {
         Engine::Log::Warning("[AdsManager] Could not report the ad revenue: " + sent.Error().message);

@@ -139,10 +139,8 @@ void AppsFlyerManager::OnConversionDataSuccess(const std::string& conversionData
         Engine::Log::Warning("[AppsFlyerManager] The conversion data is not a JSON object; its values are empty.");
     }
     const std::vector<std::pair<std::string, std::string>> values = {
-        {"af_status", TextOf(map, "af_status")},
-        {"media_source", TextOf(map, "media_source")},
-        {"campaign", TextOf(map, "campaign")},
-        {"is_first_launch", TextOf(map, "is_first_launch")},
+        {"af_status", TextOf(map, "af_status")},       {"media_source", TextOf(map, "media_source")},
+        {"campaign", TextOf(map, "campaign")},         {"is_first_launch", TextOf(map, "is_first_launch")},
         {"install_time", TextOf(map, "install_time")},
     };
     if (attribution == nullptr) {

@@ -147,8 +147,7 @@ bool GDPRConsent::ChoiceIsSettled() {
 
 bool GDPRConsent::ConsentIsGivenOrNotRequired() {
     const ConsentStatus status = Status();
-    return status == ConsentStatus::NotRequired ||
-           (status == ConsentStatus::Obtained && PersonalizedAdsConsented());
+    return status == ConsentStatus::NotRequired || (status == ConsentStatus::Obtained && PersonalizedAdsConsented());
 }
 
 bool GDPRConsent::PersonalizedAdsConsented() {
@@ -182,8 +181,8 @@ void GDPRConsent::ApplySavedConsent() {
         Engine::Log::Error("[GDPRConsent] Could not apply GDPR consent to ad networks: " + applied.Error().message);
         return;
     }
-    Engine::Log::Info(std::string("[GDPRConsent] Applied GDPR consent ") + TrueFalse(given) + " to ad networks (status " +
-                      std::string(Platform::ConsentStatusName(Status())) + ")");
+    Engine::Log::Info(std::string("[GDPRConsent] Applied GDPR consent ") + TrueFalse(given) +
+                      " to ad networks (status " + std::string(Platform::ConsentStatusName(Status())) + ")");
 }
 
 } // namespace Crestavel::Ads

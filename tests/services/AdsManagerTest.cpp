@@ -115,8 +115,8 @@ TEST_F(AdsManagerTest, AVideoPaysOnceWhateverTheOrderOfItsEvents) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AdsManager::ScopedServices fresh{{&mediation, &attribution, &driver.Clock(), "kivvydesk", "kivvyrewarded001",
-                                          nullptr}};
+        AdsManager::ScopedServices fresh{
+            {&mediation, &attribution, &driver.Clock(), "kivvydesk", "kivvyrewarded001", nullptr}};
         analytics.events.clear();
         attribution.events.clear();
         log.Clear();
@@ -249,8 +249,8 @@ TEST_F(AdsManagerTest, ConsentArrivingWhileAVideoPlaysRestartsTheClientWhenTheVi
 TEST_F(AdsManagerTest, AStartAnsweredWhileAVideoPlaysReplacesTheAdOnlyAfterTheCloseAndKeepsItsReward) {
     for (const bool rewardAfterClose : {false, true}) {
         SCOPED_TRACE(rewardAfterClose ? "reward after the close" : "reward, then close");
-        AdsManager::ScopedServices fresh{{&mediation, &attribution, &driver.Clock(), "kivvydesk",
-                                          "kivvyrewarded001", nullptr}};
+        AdsManager::ScopedServices fresh{
+            {&mediation, &attribution, &driver.Clock(), "kivvydesk", "kivvyrewarded001", nullptr}};
         GDPRConsent::ScopedServices freshConsent{{&consent, &mediation, preferences.get(), &mainThread}};
         mediation.calls.clear();
         mediation.startReply = Reply::Succeed;

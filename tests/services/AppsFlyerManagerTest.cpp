@@ -46,10 +46,10 @@ protected:
     GDPRConsent::ScopedServices consentScope{{&consent, &mediation, preferences.get(), &mainThread}};
     Platform::FakeAttributionService attribution;
     KivvyTest::RecordingOs os;
-    AppsFlyerManager manager{&attribution, &os,
-                             AppsFlyerManager::Settings{"devkey123", "com.veltrano.kivvy", true, true,
-                                                        {"play.google.com"}},
-                             [] { return std::string("account-7"); }};
+    AppsFlyerManager manager{
+        &attribution, &os,
+        AppsFlyerManager::Settings{"devkey123", "com.veltrano.kivvy", true, true, {"play.google.com"}},
+        [] { return std::string("account-7"); }};
     Engine::LogCapture log;
 };
 

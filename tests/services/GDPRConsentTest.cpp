@@ -76,13 +76,31 @@ TEST_F(GDPRConsentTest, EveryWayAFlowEndsFinishesItWithItsReason) {
         const char* errorLine; // "" for none
     };
     const std::vector<Case> cases = {
-        {"update fails", "offline", {}, {}, ConsentStatus::Required, true, "info update failed",
+        {"update fails",
+         "offline",
+         {},
+         {},
+         ConsentStatus::Required,
+         true,
+         "info update failed",
          "Consent info update failed: offline"},
         {"not required", {}, {}, {}, ConsentStatus::NotRequired, true, "no form needed", ""},
         {"no form", {}, {}, {}, ConsentStatus::Required, false, "no form needed", ""},
-        {"load fails", {}, "bad form", {}, ConsentStatus::Required, true, "form load failed",
+        {"load fails",
+         {},
+         "bad form",
+         {},
+         ConsentStatus::Required,
+         true,
+         "form load failed",
          "Consent form load failed: bad form"},
-        {"dismissed with an error", {}, {}, "closed oddly", ConsentStatus::Required, true, "form dismissed",
+        {"dismissed with an error",
+         {},
+         {},
+         "closed oddly",
+         ConsentStatus::Required,
+         true,
+         "form dismissed",
          "Consent form dismissed with error: closed oddly"},
     };
     for (const Case& c : cases) {
@@ -124,8 +142,8 @@ TEST_F(GDPRConsentTest, ThePrivacyOptionsFormRaisesFinishedAgainWithoutTheFinish
 
 TEST_F(GDPRConsentTest, PersonalisedAdsNeedPurposesOneThreeAndFour) {
     const std::vector<std::pair<std::optional<std::string>, bool>> cases = {
-        {"1011", true}, {"1111111111", true}, {"1101", false}, {"111", false}, {"", false},
-        {"0111", false}, {"1010", false},   {std::nullopt, false},
+        {"1011", true}, {"1111111111", true}, {"1101", false}, {"111", false},
+        {"", false},    {"0111", false},      {"1010", false}, {std::nullopt, false},
     };
     for (const auto& [purposes, expected] : cases) {
         SCOPED_TRACE(purposes.value_or("absent"));

@@ -49,9 +49,7 @@ protected:
             driver.Step();
         }
     }
-    void RunFor(double seconds) {
-        Frames(static_cast<int>(seconds / KivvyTest::SceneDriver::FRAME_SECONDS) + 1);
-    }
+    void RunFor(double seconds) { Frames(static_cast<int>(seconds / KivvyTest::SceneDriver::FRAME_SECONDS) + 1); }
     RewardedVideoPlaceholder* View() { return presenter.Showing(); }
 
     KivvyTest::SceneDriver driver;
@@ -65,8 +63,8 @@ protected:
     Platform::FakeAnalyticsService analytics;
     Platform::FakeAttributionService attribution;
     Kivvy::Analytics::ScopedService analyticsScope{analytics, &attribution};
-    AdsManager::ScopedServices adsScope{{&mediation, &attribution, &driver.Clock(), "kivvydesk", "kivvyrewarded001",
-                                         nullptr}};
+    AdsManager::ScopedServices adsScope{
+        {&mediation, &attribution, &driver.Clock(), "kivvydesk", "kivvyrewarded001", nullptr}};
     int rewards = 0;
 };
 
@@ -98,7 +96,7 @@ TEST_F(RewardedVideoPlaceholderTest, ClosingEarlyPaysNothingAndTheNextLoadFollow
     Frames(2);
     RunFor(2);
     (void)driver.Press("Canvas/RewardedVideoPlaceholder/Close"); // the view goes with the click
-    fillDraw = 0.9; // above the fill rate: the reload finds nothing
+    fillDraw = 0.9;                                              // above the fill rate: the reload finds nothing
     Frames(3);
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(View(), nullptr);
