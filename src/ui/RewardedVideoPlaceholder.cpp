@@ -41,9 +41,9 @@ Engine::Text& Label(Engine::Node& parent, const char* name, std::string text, En
 
 } // namespace
 
-RewardedVideoPlaceholder::RewardedVideoPlaceholder(std::string placement, double seconds,
-                                                   std::function<void(bool earned)> closed, std::string name)
-    : Node(std::move(name)), placement(std::move(placement)), seconds(seconds), closed(std::move(closed)) {}
+RewardedVideoPlaceholder::RewardedVideoPlaceholder(double seconds, std::function<void(bool earned)> closed,
+                                                   std::string name)
+    : Node(std::move(name)), seconds(seconds), closed(std::move(closed)) {}
 
 void RewardedVideoPlaceholder::Awake() {
     Build();
@@ -166,13 +166,12 @@ void RewardedVideoPlaceholder::Close() {
     }
 }
 
-bool RewardedVideoPlaceholderPresenter::Present(std::string placement, double seconds,
-                                                std::function<void(bool earned)> closed) {
+bool RewardedVideoPlaceholderPresenter::Present(std::string, double seconds, std::function<void(bool earned)> closed) {
     Engine::Node* parent = host.Get();
     if (parent == nullptr || showing.Get() != nullptr) {
         return false;
     }
-    showing = &parent->AddChild<RewardedVideoPlaceholder>(std::move(placement), seconds, std::move(closed));
+    showing = &parent->AddChild<RewardedVideoPlaceholder>(seconds, std::move(closed));
     return true;
 }
 

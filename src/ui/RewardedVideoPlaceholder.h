@@ -20,7 +20,7 @@ namespace Kivvy {
 // out (closing earlier pays nothing). Time is real time, so a paused game does not stop it.
 class RewardedVideoPlaceholder final : public Engine::Node {
 public:
-    RewardedVideoPlaceholder(std::string placement, double seconds, std::function<void(bool earned)> closed,
+    RewardedVideoPlaceholder(double seconds, std::function<void(bool earned)> closed,
                              std::string name = "RewardedVideoPlaceholder");
 
     bool Earned() const { return elapsed >= seconds; }
@@ -36,7 +36,6 @@ private:
     void Build();
     void Refresh();
 
-    std::string placement;
     double seconds;
     double elapsed = 0;
     std::function<void(bool)> closed;
