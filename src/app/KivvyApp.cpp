@@ -13,17 +13,23 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "platform/DesktopAdMediationService.h"
+#include "platform/DesktopConsentService.h"
 #include "platform/JsonLinesAnalyticsService.h"
 #include "platform/JsonLinesAttributionService.h"
 #include "platform/LocalCloud.h"
 #include "platform/LocalCloudRemoteConfigService.h"
 #include "services/Analytics.h"
+#include "services/AppsFlyerManager.h"
 #include "services/RemoteConfig.h"
+#include "services/ServiceSettings.h"
 #include "shell/ExperienceTable.h"
 #include "shell/Game.h"
 #include "shell/TouchInput.h"
 #include "ui/AudioManager.h"
+#include "ui/ConsentDialog.h"
 #include "ui/DialogSystem.h"
+#include "ui/RewardedVideoPlaceholder.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
 #include "world/WorldContent.h"
@@ -35,6 +41,8 @@ KivvyApp::KivvyApp() = default;
 KivvyApp::~KivvyApp() {
     // The scenes go first: the controller borrows the store, the world and the analytics services.
     scenes.reset();
+    adServices.reset();
+    consentServices.reset();
     Analytics::SetService(nullptr);
     RemoteConfig::SetService(nullptr);
 }
@@ -52,8 +60,8 @@ void KivvyApp::Start(Engine::Application& application) {
     }
     analytics =
         std::make_unique<Platform::JsonLinesAnalyticsService>(Platform::JsonLinesAnalyticsService::DefaultFile());
-    attribution =
-        std::make_unique<Platform::JsonLinesAttributionService>(Platform::JsonLinesAttributionService::DefaultFile());
+    attribution = std::make_unique<Platform::JsonLinesAttributionService>(
+        Platform::JsonLinesAttributionService::DefaultFile(), &mainThread);
     // Also for what is reported before the game scene loads.
     Analytics::SetService(analytics.get(), attribution.get());
     remoteConfig = std::make_unique<Platform::LocalCloudRemoteConfigService>(
@@ -80,6 +88,7 @@ void KivvyApp::Start(Engine::Application& application) {
     // One sound player for the whole run, across scene loads.
     scenes->PersistentScene().Root().AddChild<AudioManager>(
         audio.get(), *preferences, SoundCatalogue::Load(Engine::Paths::AssetsFolder() / "sounds"));
+    StartAdServices(application);
     scenes->Register(GameScene::NAME, [this, &application](Engine::Scene& scene) {
         GameContext context(*preferences);
         context.world = world.get();
@@ -97,6 +106,26 @@ void KivvyApp::Start(Engine::Application& application) {
     scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
     (void)scenes->LoadScene(GameScene::NAME);
     TouchInput::Enable(input.State());
+}
+
+void KivvyApp::StartAdServices(Engine::Application& application) {
+    const ServiceSettings settings = ServiceSettings::Load(Engine::Paths::AssetsFolder() / "data");
+    // Above every scene, so a video covers the dialogs too.
+    auto& overlay = scenes->PersistentScene().Root().AddChild<Engine::Canvas>("AdOverlay");
+    videoPresenter = std::make_unique<RewardedVideoPlaceholderPresenter>(&overlay);
+    consentForm = std::make_unique<ConsentDialog>();
+    adMediation = std::make_unique<Platform::DesktopAdMediationService>(mainThread, videoPresenter.get(),
+                                                                        settings.rewardedFillRate);
+    consent = std::make_unique<Platform::DesktopConsentService>(*preferences, mainThread, consentForm.get());
+    consentServices.emplace(
+        Crestavel::Ads::GDPRConsent::Services{consent.get(), adMediation.get(), preferences.get(), &mainThread});
+    adServices.emplace(AdsManager::Services{adMediation.get(), attribution.get(), &application.Frames(),
+                                            settings.adMediationAppKey, settings.rewardedAdUnitId, nullptr});
+    scenes->PersistentScene().Root().AddChild<AppsFlyerManager>(
+        attribution.get(), os.get(),
+        AppsFlyerManager::Settings{settings.attributionDevKey, settings.attributionAppId, settings.attributionDebug,
+                                   true, settings.storeLinkHosts},
+        nullptr);
 }
 
 void KivvyApp::HandleEvent(Engine::Application& application, const SDL_Event& event) {

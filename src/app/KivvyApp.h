@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/app/Application.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/DrawList.h"
+#include "services/AdsManager.h"
+#include "services/GDPRConsent.h"
 #include "shell/GameContext.h"
 
 namespace Engine {
@@ -18,14 +21,18 @@ class SceneManager;
 } // namespace Engine
 
 namespace Platform {
+class AdMediationService;
 class AnalyticsService;
 class AttributionService;
+class ConsentService;
 class RemoteConfigService;
 } // namespace Platform
 
 namespace Kivvy {
 
 class CargoContent;
+class ConsentDialog;
+class RewardedVideoPlaceholderPresenter;
 class TruckCatalog;
 class Game;
 class WorldContent;
@@ -59,6 +66,9 @@ public:
     static void BuildBootScene(Engine::Scene& scene);
 
 private:
+    // The desktop ad mediation and consent services and the attribution manager; the boot starts them.
+    void StartAdServices(Engine::Application& application);
+
     // Declared before the scenes, so they outlive every node that uses them.
     Engine::MainThreadQueue mainThread; // service completions, run at the start of each frame
     Engine::InputSystem input;
@@ -71,6 +81,13 @@ private:
     std::unique_ptr<Platform::AttributionService> attribution;
     // The remote configuration of the local cloud file.
     std::unique_ptr<Platform::RemoteConfigService> remoteConfig;
+    // Rewarded videos and consent: the drawn placeholder and the Accept / Reject dialog, installed for the run.
+    std::unique_ptr<RewardedVideoPlaceholderPresenter> videoPresenter;
+    std::unique_ptr<ConsentDialog> consentForm;
+    std::unique_ptr<Platform::AdMediationService> adMediation;
+    std::unique_ptr<Platform::ConsentService> consent;
+    std::optional<Crestavel::Ads::GDPRConsent::ScopedServices> consentServices;
+    std::optional<AdsManager::ScopedServices> adServices;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Paths.h"
 
 namespace Platform {
 
-JsonLinesAttributionService::JsonLinesAttributionService(std::filesystem::path file)
-    : lines(std::move(file), "JsonLinesAttributionService") {}
+JsonLinesAttributionService::JsonLinesAttributionService(std::filesystem::path file,
+                                                         Engine::MainThreadQueue* mainThread)
+    : mainThread(mainThread), lines(std::move(file), "JsonLinesAttributionService") {}
 
 std::filesystem::path JsonLinesAttributionService::DefaultFile() {
     return Engine::Paths::DataFolder() / "attribution.jsonl";
@@ -21,11 +23,43 @@ JsonLinesAttributionService::LogEvent(std::string_view name,
     for (const auto& [key, value] : values) {
         fields[key] = value;
     }
-    const nlohmann::ordered_json record = {{"time", Engine::SystemWallClock().UtcNow().ToRoundTripString()},
-                                           {"event", std::string(name)},
-                                           {"values", std::move(fields)}};
+    return WriteLine(name, std::move(fields));
+}
+
+Engine::Result<void> JsonLinesAttributionService::LogAdRevenue(const AdRevenueRecord& record) {
+    nlohmann::ordered_json fields = {{"monetization_network", record.monetizationNetwork},
+                                     {"mediation_network", record.mediationNetwork},
+                                     {"currency", record.currency},
+                                     {"revenue", record.revenue}};
+    for (const auto& [key, value] : record.extra) {
+        fields[key] = value;
+    }
+    return WriteLine("ad_revenue", std::move(fields));
+}
+
+void JsonLinesAttributionService::Init(std::string_view, std::string_view, AttributionListener* given) {
+    listener = given;
+}
+
+void JsonLinesAttributionService::Start() {
+    if (started || listener == nullptr || mainThread == nullptr) {
+        started = true;
+        return;
+    }
+    started = true;
+    const nlohmann::ordered_json organic = {{"af_status", "Organic"},
+                                            {"is_first_launch", "true"},
+                                            {"install_time", Engine::SystemWallClock().UtcNow().ToRoundTripString()}};
+    AttributionListener* to = listener;
+    mainThread->Post([to, text = organic.dump()] { to->OnConversionDataSuccess(text); });
+}
+
+Engine::Result<void> JsonLinesAttributionService::WriteLine(std::string_view event, nlohmann::ordered_json values) {
+    const nlohmann::ordered_json line = {{"time", Engine::SystemWallClock().UtcNow().ToRoundTripString()},
+                                         {"event", std::string(event)},
+                                         {"values", std::move(values)}};
     // Replacement instead of an exception for text that is not valid UTF-8.
-    return lines.Append(record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return lines.Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 } // namespace Platform

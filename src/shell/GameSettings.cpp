@@ -14,8 +14,10 @@ GameSettings GameSettings::Load(const std::filesystem::path& dataFolder, const s
     GameSettings settings;
     if (json) {
         Content::EntryReader top(FILE, "top level", *json, error);
+        // The other keys belong to the online services (ServiceSettings).
         top.AllowOnly({"comment", "privacyPolicyUrl", "applicationId", "discordLink", "facebookLink", "instagramLink",
-                       "veltranoGamesLink"});
+                       "veltranoGamesLink", "adMediationAppKey", "rewardedAdUnitId", "attributionDevKey",
+                       "attributionAppId", "attributionDebug", "storeLinkHosts", "rewardedFillRate"});
         settings.privacyPolicyUrl = top.Text("privacyPolicyUrl", true);
         settings.applicationId = top.Text("applicationId", true);
         settings.discordLink = top.Text("discordLink", true);

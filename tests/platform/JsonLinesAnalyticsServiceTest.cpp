@@ -4,13 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "platform/JsonLinesAnalyticsService.h"
+#include "engine/core/MainThreadQueue.h"
 #include "platform/JsonLinesAttributionService.h"
+#include "support/TemporaryFolder.h"
 
 TEST(JsonLinesAnalyticsServiceTest, WritesOneReadableLinePerEventInParameterOrder) {
     const auto folder =
@@ -130,4 +133,49 @@ TEST(JsonLinesAnalyticsServiceTest, ATornLastLineIsDroppedAtStart) {
 TEST(JsonLinesAnalyticsServiceTest, AFullDiskIsAFailure) {
     Platform::JsonLinesAnalyticsService service("/dev/full");
     EXPECT_FALSE(service.LogEvent("x", {}));
+}
+
+namespace {
+
+class RecordingListener final : public Platform::AttributionListener {
+public:
+    void OnConversionDataSuccess(const std::string& data) override { conversions.push_back(data); }
+    void OnConversionDataFail(const std::string&) override {}
+    void OnAppOpenAttribution(const std::string&) override {}
+    void OnAppOpenAttributionFailure(const std::string&) override {}
+    void OnInviteLinkGenerated(const std::string&) override {}
+    void OnInviteLinkGeneratedFailure(const std::string&) override {}
+    void OnOpenStoreLinkGenerated(const std::string&) override {}
+    std::vector<std::string> conversions;
+};
+
+} // namespace
+
+TEST(JsonLinesAttributionServiceTest, AdRevenueIsALineAndTheStartTellsTheListenerOnTheMainThread) {
+    KivvyTest::TemporaryFolder folder;
+    const auto file = folder.path / "attribution.jsonl";
+    Engine::MainThreadQueue mainThread;
+    RecordingListener listener;
+    {
+        Platform::JsonLinesAttributionService service(file, &mainThread);
+        service.SetCustomerUserId("account-7");
+        service.Init("devkey123", "com.veltrano.kivvy", &listener);
+        service.Start();
+        EXPECT_TRUE(listener.conversions.empty()); // never inside the call
+        mainThread.RunPending();
+        ASSERT_EQ(listener.conversions.size(), 1u);
+        EXPECT_EQ(nlohmann::json::parse(listener.conversions.front())["af_status"], "Organic");
+        ASSERT_TRUE(service.LogAdRevenue(
+            {"desktop_placeholder", "ad_mediation", "USD", 0.25, {{"ad_unit", "rewarded_video"}, {"placement", "p"}}}));
+    }
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::ordered_json line = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(line["event"], "ad_revenue");
+    EXPECT_EQ(line["values"].dump(), R"({"monetization_network":"desktop_placeholder","mediation_network":)"
+                                     R"("ad_mediation","currency":"USD","revenue":0.25,"ad_unit":"rewarded_video",)"
+                                     R"("placement":"p"})");
+    // Neither the player's id nor the account's key goes into the file.
+    EXPECT_EQ(text.find("account-7"), std::string::npos);
+    EXPECT_EQ(text.find("devkey123"), std::string::npos);
 }

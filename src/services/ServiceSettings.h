@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Kivvy {
+
+// The keys and ids of the ad mediation and attribution accounts and the desktop ad's fill rate, from the
+// game's settings file. None of them is ever logged.
+struct ServiceSettings {
+    static constexpr const char* SETTINGS_FILE = "settings.json";
+
+    std::string adMediationAppKey; // 9 lower-case letters or digits
+    std::string rewardedAdUnitId;  // 16 lower-case letters or digits
+    std::string attributionDevKey;
+    std::string attributionAppId;
+    bool attributionDebug = false;
+    std::vector<std::string> storeLinkHosts;
+    double rewardedFillRate = 1; // the share of desktop ad loads that find a video, 0 to 1
+
+    // A key that is missing or malformed gives one log line (without its value) and keeps its default.
+    static ServiceSettings Load(const std::filesystem::path& dataFolder);
+};
+
+} // namespace Kivvy
