@@ -221,7 +221,7 @@ CityData* Truck::RandomUnlockedCity(ITruckOwner& owner) {
 }
 
 bool Truck::GrantReward(Game& game, Analytics::Source, std::string_view) {
-    return GrantOwnership(game);
+    return GrantOwnership(game.World());
 }
 
 bool Truck::GrantOwnership(ITruckOwner& owner) {

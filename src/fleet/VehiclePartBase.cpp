@@ -9,7 +9,7 @@
 namespace Kivvy {
 
 bool VehiclePartBase::GrantReward(Game& game, Analytics::Source, std::string_view) {
-    return Grant(game.allPartsPool, game.Random());
+    return Grant(game.World().allPartsPool, game.Random());
 }
 
 std::vector<VehiclePart*> VehiclePartBase::AllCandidates(std::span<VehiclePart* const> partsPool) const {

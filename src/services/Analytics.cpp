@@ -377,7 +377,7 @@ void Analytics::LogUserStateInit() {
     }
     std::int64_t maxed = 0;
     std::array<std::int64_t, 4> byRarity{}; // Common, Rare, Epic, Legendary
-    for (const Truck* truck : game->ownedTrucks) {
+    for (const Truck* truck : game->World().ownedTrucks) {
         if (truck->IsMaxed()) {
             ++maxed;
         }
@@ -388,7 +388,7 @@ void Analytics::LogUserStateInit() {
     }
     FirebaseParameterBuilder parameters = GetBaseParams();
     parameters.AddAttribute("cities_current", game->UnlockedCities())
-        .AddAttribute("fleet_total", game->ownedTrucks.size())
+        .AddAttribute("fleet_total", game->World().ownedTrucks.size())
         .AddAttribute("max_upgraded_fleet", maxed)
         .AddAttribute("fleet_common", byRarity[0])
         .AddAttribute("fleet_rare", byRarity[1])

@@ -18,10 +18,18 @@
 #include "world/WorldContent.h"
 
 namespace Kivvy {
+namespace {
+
+Engine::Random& RandomOf(const GameContext& context) {
+    return context.random != nullptr ? *context.random : Engine::Random::Global();
+}
+
+} // namespace
 
 Game::Game(GameContext gameContext, std::string name)
     : Node(std::move(name)), saveData(GameTime::UtcNow()), xpProgressionLevels(gameContext.xpProgressionLevels),
-      context(std::move(gameContext)) {
+      context(std::move(gameContext)),
+      world(RandomOf(context), {context.world, context.cargo, context.trucks}, {this, this, this}) {
     Rect().Stretch();
 }
 
@@ -58,19 +66,6 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
 void Game::Awake() {
     // The badge tree exists before any start-up step of any scene object.
     notificationSystem = std::make_unique<InGameNotificationSystem>();
-    if (WorldContent* world = context.world) {
-        cityGraph.cityUpgradeData = world->UpgradeTables();
-        cityGraph.cityUnlockRequiredKeys = world->cityUnlockRequiredKeys;
-    }
-    if (const CargoContent* cargo = context.cargo) {
-        Engine::Random& random = context.random != nullptr ? *context.random : Engine::Random::Global();
-        jobSystem = std::make_unique<JobSystem>(cityGraph.cities, random, cargo->catalogs, cargo->cargoRefreshInterval);
-    }
-    if (jobSystem != nullptr) {
-        jobSystem->SetServices(JobSystem::Services{this});
-    }
-    cityGraph.SetServices(CityGraph::Services{this, this, jobSystem.get(), this});
-    CreateTrucks();
     if (CanvasPixelScaler* scaler = canvasPixelScaler.Get()) {
         canvasLink = scaler->onCanvasChanged.Add([this](CanvasPixelScaler& changed) { OnCanvasChanged(changed); });
     }
@@ -94,15 +89,14 @@ void Game::OnDestroy() {
     if (TopPanel* panel = topPanel.Get()) {
         panel->UnsubscribeFromEvents();
     }
-    cityGraph.UnsubscribeFromCityLock();
+    world.cityGraph.UnsubscribeFromCityLock();
     levelUpRewardLink.Disconnect();
     levelUpTaskLink.Disconnect();
-    cityEnterLinks.clear();
     canvasLink.Disconnect();
 }
 
 bool Game::HasMap() const {
-    return context.world != nullptr;
+    return world.HasMap();
 }
 
 // Start-up steps.
@@ -119,11 +113,10 @@ void Game::InitTopPanel() {
 }
 
 void Game::BuildCities() {
-    if (!HasMap()) {
+    if (!world.BuildCities()) {
         ExtensionMethods::ThisObjectLogError(*this, "Failed to find map - cannot load cities");
         return;
     }
-    cityGraph.Build(context.world->map);
     mapLines.clear();
     for (const std::unique_ptr<MapLine>& line : context.world->map.mapLines) {
         mapLines[&line->edge] = line.get();
@@ -132,7 +125,7 @@ void Game::BuildCities() {
 
 void Game::SetNextJobsUtc() {
     // Every city gets new jobs at the first tick.
-    cityGraph.SetNextJobsUtc(GameTime::UtcNow());
+    world.cityGraph.SetNextJobsUtc(GameTime::UtcNow());
 }
 
 void Game::CreateProgression() {
@@ -149,7 +142,7 @@ void Game::InitializeNotifications() {
 }
 
 void Game::AttachCityUpgradeData() {
-    cityGraph.AttachUpgradeData();
+    world.cityGraph.AttachUpgradeData();
 }
 
 void Game::RegisterScreens() {
@@ -183,7 +176,7 @@ void Game::PrepareTopPanel() {
 
 void Game::CalculateRoutes() {
     if (HasMap()) {
-        cityGraph.CalculateRoutesAndUnlockCities();
+        world.cityGraph.CalculateRoutesAndUnlockCities();
     }
 }
 
@@ -218,7 +211,7 @@ void Game::SetInitialized() {
 }
 
 void Game::SubscribeToCityLock() {
-    cityGraph.SubscribeToCityLock();
+    world.cityGraph.SubscribeToCityLock();
 }
 
 // The world tick.
@@ -232,20 +225,9 @@ Engine::Routine Game::GameTick() {
 }
 
 void Game::TickWorld(Engine::DateTime utcNow) {
-    const std::vector<CityData*>& cities = cityGraph.cities;
-    for (std::size_t i = 0; i < cities.size(); ++i) {
-        CityData* city = cities[i];
-        if (city->nextJobsUtc < utcNow) {
-            SpawnNewJobs(*city, utcNow);
-        }
-    }
-    // One after another, so a catch-up pays the trucks in ownership order.
-    for (std::size_t i = 0; i < ownedTrucks.size(); ++i) {
-        Truck* truck = ownedTrucks[i];
-        if (saveData.tutorialFinished && truck->Owned() && !truck->truckData->deactivated) {
-            truck->Tick(utcNow);
-        }
-    }
+    // Trucks wait for the end of the forced tutorial.
+    world.HoldTrips(!saveData.tutorialFinished);
+    world.Tick(utcNow);
     if (Screen* screen = activeScreen.Get()) {
         screen->Tick(utcNow);
     }

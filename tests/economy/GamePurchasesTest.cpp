@@ -48,9 +48,9 @@ public:
     // The first truck for sale that matches, made owned; it stands in a city.
     template <class Predicate> Truck& OwnedTruckWhere(Predicate matches) {
         Game& game = TheGame();
-        auto found = std::find_if(game.allTrucks.begin(), game.allTrucks.end(),
+        auto found = std::find_if(game.World().allTrucks.begin(), game.World().allTrucks.end(),
                                   [&](const Truck* truck) { return !truck->Owned() && matches(*truck); });
-        EXPECT_NE(found, game.allTrucks.end());
+        EXPECT_NE(found, game.World().allTrucks.end());
         EXPECT_TRUE((*found)->GrantReward(game, Analytics::Source::BuyTruck, "test"));
         return **found;
     }
@@ -146,7 +146,7 @@ TEST(GamePurchasesTest, EveryPaidActionPaysFirstAndActsOnlyOncePaid) {
          [&](Shop&) { return part->Duplicates() == 5 && purchases == 1; }},
         {"truck", CurrencyType::Coins,
          [&](Shop& shop) {
-             truck = shop.TheGame().allTrucks.back();
+             truck = shop.TheGame().World().allTrucks.back();
              return truck->cost.Amount;
          },
          [&](Shop& shop) { shop.TheGame().BuyTruck(*truck); }, [&](Shop&) { return truck->Owned(); }},
@@ -207,7 +207,7 @@ TEST(GamePurchasesTest, RefusalsBeforeAnyPayment) {
 
     Truck& owned = shop.OwnedTruck();
     Truck* forSale = nullptr;
-    for (Truck* truck : game.allTrucks) {
+    for (Truck* truck : game.World().allTrucks) {
         forSale = truck->Owned() ? forSale : truck;
     }
     ASSERT_NE(forSale, nullptr);
@@ -263,7 +263,7 @@ TEST(GamePurchasesTest, PartsAreFoundByExactTruckAndPartNames) {
     Shop shop;
     Game& game = shop.TheGame();
     const Truck* truck = nullptr;
-    for (const Truck* candidate : game.allTrucks) {
+    for (const Truck* candidate : game.World().allTrucks) {
         truck = truck == nullptr && candidate->allParts.size() >= 2 ? candidate : truck;
     }
     ASSERT_NE(truck, nullptr);
@@ -284,7 +284,7 @@ TEST(GamePurchasesTest, VipHalvesEveryRefillAndCountsAsAPurchase) {
     game.GrantVip();
     EXPECT_TRUE(game.saveData.isVIP);
     EXPECT_TRUE(game.saveData.purchaseOccured);
-    for (const Truck* truck : game.allTrucks) {
+    for (const Truck* truck : game.World().allTrucks) {
         EXPECT_FLOAT_EQ(truck->RefuelTimeModifier(), Truck::VIP_REFUEL_TIME_MODIFIER) << truck->vehicleName;
     }
 }

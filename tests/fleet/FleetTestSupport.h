@@ -19,6 +19,15 @@
 
 namespace KivvyTest {
 
+// The trucks a city lists, in order; a handle whose truck is gone reads as none.
+inline std::vector<Kivvy::Truck*> TrucksIn(const Kivvy::CityData& city) {
+    std::vector<Kivvy::Truck*> trucks;
+    for (const Engine::Weak<Kivvy::Truck>& truck : city.trucks) {
+        trucks.push_back(truck.Get());
+    }
+    return trucks;
+}
+
 // Registered for the life of the test; each dialog is kept as "header: text".
 class RecordingFleetDialogs final : public Kivvy::IFleetDialogs {
 public:

@@ -162,7 +162,7 @@ TEST_F(TruckTripTest, WholeAbsenceReplaysEveryRoadInOrder) {
     EXPECT_EQ(log.endSeconds, std::vector<int>{440});
     EXPECT_EQ(truck->State(), TruckState::InCity);
     EXPECT_EQ(truck->CurrentCity(), City("D"));
-    EXPECT_EQ(City("D")->trucks, std::vector<Truck*>{truck.get()});
+    EXPECT_EQ(KivvyTest::TrucksIn(*City("D")), std::vector<Truck*>{truck.get()});
     EXPECT_FLOAT_EQ(record.routeRange, 100);
     EXPECT_EQ(record.routeUtcLastUpdate, At(1000));
     EXPECT_FLOAT_EQ(record.totalSecondsTraveling, 0);
@@ -259,7 +259,7 @@ TEST_F(TruckTripTest, StartRouteRefusals) {
         EXPECT_EQ(log.words, std::vector<std::string>{"start"}) << "the start event comes before the check";
         EXPECT_EQ(truck->CurrentRoute(), std::vector<CityData*>{City("A")});
         EXPECT_EQ(truck->CurrentCity(), City("A"));
-        EXPECT_EQ(City("A")->trucks, std::vector<Truck*>{truck.get()});
+        EXPECT_EQ(KivvyTest::TrucksIn(*City("A")), std::vector<Truck*>{truck.get()});
     }
     EXPECT_TRUE(dialogs.shown.empty());
 
@@ -316,7 +316,7 @@ TEST_F(TruckTripTest, UndrivableSavedRouteStandsInItsFirstCity) {
         truck->Tick(At(30));
         EXPECT_EQ(truck->CurrentCity(), City("A"));
         EXPECT_EQ(truck->CurrentRoute(), std::vector<CityData*>{City("A")});
-        EXPECT_EQ(City("A")->trucks, std::vector<Truck*>{truck.get()});
+        EXPECT_EQ(KivvyTest::TrucksIn(*City("A")), std::vector<Truck*>{truck.get()});
     }
 }
 
