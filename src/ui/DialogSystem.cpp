@@ -32,9 +32,19 @@ DialogSystem::DialogSystem(std::string name, std::shared_ptr<IDialogLook> dialog
     dim.SetColor(TINT_COLOR);
     dim.SetActive(false);
     tint = Engine::Weak<Engine::Image>(&dim);
+    Existing().emplace_back(this);
 }
 
-DialogSystem::~DialogSystem() = default;
+DialogSystem::~DialogSystem() {
+    std::erase_if(Existing(), [this](const Engine::Weak<DialogSystem>& system) {
+        return system.Get() == nullptr || system.Get() == this;
+    });
+}
+
+std::vector<Engine::Weak<DialogSystem>>& DialogSystem::Existing() {
+    static std::vector<Engine::Weak<DialogSystem>> systems;
+    return systems;
+}
 
 std::vector<DialogSystem::PendingTimeout>& DialogSystem::OrphanedTimeouts() {
     static std::vector<PendingTimeout> orphans;
@@ -144,11 +154,18 @@ void DialogSystem::RunDueTimeouts() {
 }
 
 DialogSystem* DialogSystem::Instance() {
-    DialogSystem* registered = instance.Get();
-    if (registered == nullptr) {
-        Engine::Log::Warning("[DialogSystem] No instance of DialogSystem in the scene");
+    if (DialogSystem* registered = instance.Get()) {
+        return registered;
     }
-    return registered;
+    for (const Engine::Weak<DialogSystem>& candidate : Existing()) {
+        DialogSystem* system = candidate.Get();
+        if (system != nullptr && !system->Destroyed() && system->GetScene() != nullptr) {
+            instance = candidate;
+            return system;
+        }
+    }
+    Engine::Log::Warning("[DialogSystem] No instance of DialogSystem in the scene");
+    return nullptr;
 }
 
 bool DialogSystem::IsDialogVisible() {

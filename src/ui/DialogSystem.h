@@ -55,7 +55,8 @@ public:
     explicit DialogSystem(std::string name = "DialogSystem", std::shared_ptr<IDialogLook> look = nullptr);
     ~DialogSystem() override;
 
-    // The registered system; none (with a warning) when no live one is registered.
+    // The registered system. When none is, a system that lives in a scene without having registered itself yet
+    // (an inactive branch has not woken) is registered and returned; with none at all, a warning and none.
     static DialogSystem* Instance();
 
     // Queries on the registered system.
@@ -149,6 +150,8 @@ private:
     void RunDueTimeouts();
 
     static inline Engine::Weak<DialogSystem> instance;
+    // Every system made and not yet destroyed, for the search of Instance.
+    static std::vector<Engine::Weak<DialogSystem>>& Existing();
 
     std::shared_ptr<IDialogLook> look;
     Engine::Os* os = nullptr;
