@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "shell/GameTime.h"
 #include "world/CargoContent.h"
 #include "world/CityData.h"
 #include "world/CityEdge.h"
@@ -99,7 +100,10 @@ public:
     Kivvy::CargoContent cargo; // no catalogues: a due city would get nothing, and none is due
     std::vector<Kivvy::TruckData> records;
     std::vector<std::unique_ptr<Kivvy::Truck>> trucks;
-    Kivvy::World sim{simRandom, {nullptr, &cargo, nullptr}, {}}; // after the trucks, so it goes first
+    Kivvy::World sim{Kivvy::GameTime::SystemClock(),
+                     simRandom,
+                     {nullptr, &cargo, nullptr},
+                     {}}; // after the trucks, so it goes first
     std::vector<std::vector<Kivvy::CityData*>> routes;
 };
 

@@ -33,6 +33,7 @@ KivvyApp::~KivvyApp() {
     // The scenes go first: the controller borrows the store, the world and the analytics services.
     scenes.reset();
     Analytics::SetService(nullptr);
+    Analytics::SetClock(nullptr);
 }
 
 void KivvyApp::Start(Engine::Application& application) {
@@ -52,6 +53,7 @@ void KivvyApp::Start(Engine::Application& application) {
         std::make_unique<Platform::JsonLinesAttributionService>(Platform::JsonLinesAttributionService::DefaultFile());
     // Also for what is reported before the game scene loads.
     Analytics::SetService(analytics.get(), attribution.get());
+    Analytics::SetClock(&application.Wall());
     if (auto loaded = WorldContent::LoadFromAssets()) {
         world = std::move(*loaded);
     }
@@ -74,6 +76,7 @@ void KivvyApp::Start(Engine::Application& application) {
         audio.get(), *preferences, SoundCatalogue::Load(Engine::Paths::AssetsFolder() / "sounds"));
     scenes->Register(GameScene::NAME, [this, &application](Engine::Scene& scene) {
         GameContext context(*preferences);
+        context.clock = &application.Wall();
         context.world = world.get();
         context.cargo = cargo.get();
         context.trucks = trucks.get();

@@ -36,7 +36,7 @@ void Game::RefillTruck(Truck* truck) {
         // The tank may have filled further while the question was open.
         const Currency price = truck->InstantRefillPrice();
         if (game->PlayerWallet().SubstractCurrency(price, Analytics::Sink::RefillTruck, truck->vehicleName)) {
-            truck->InstantRefill(GameTime::UtcNow());
+            truck->InstantRefill(game->UtcNow());
         }
     };
     DialogSystem::TextDialog(

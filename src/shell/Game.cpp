@@ -27,9 +27,9 @@ Engine::Random& RandomOf(const GameContext& context) {
 } // namespace
 
 Game::Game(GameContext gameContext, std::string name)
-    : Node(std::move(name)), saveData(GameTime::UtcNow()), xpProgressionLevels(gameContext.xpProgressionLevels),
-      context(std::move(gameContext)),
-      world(RandomOf(context), {context.world, context.cargo, context.trucks}, {this, this, this}) {
+    : Node(std::move(name)), saveData(GameTime::UtcNow(gameContext.Clock())),
+      xpProgressionLevels(gameContext.xpProgressionLevels), context(std::move(gameContext)),
+      world(context.Clock(), RandomOf(context), {context.world, context.cargo, context.trucks}, {this, this, this}) {
     Rect().Stretch();
 }
 
@@ -125,7 +125,7 @@ void Game::BuildCities() {
 
 void Game::SetNextJobsUtc() {
     // Every city gets new jobs at the first tick.
-    world.cityGraph.SetNextJobsUtc(GameTime::UtcNow());
+    world.cityGraph.SetNextJobsUtc(UtcNow());
 }
 
 void Game::CreateProgression() {
@@ -219,7 +219,7 @@ void Game::SubscribeToCityLock() {
 Engine::Routine Game::GameTick() {
     const Engine::WaitForSeconds oneSecond(1); // scaled game time
     for (;;) {
-        TickWorld(GameTime::UtcNow());
+        TickWorld(UtcNow());
         co_await oneSecond;
     }
 }

@@ -109,6 +109,8 @@ public:
     ExtraRewardsData& ExtraRewards() { return saveData.extraRewards; }
     const std::vector<CityData*>& Cities() const { return world.Cities(); }
     const GameContext& Context() const { return context; }
+    // The game clock's now (the context's clock), as UTC.
+    Engine::DateTime UtcNow() const { return GameTime::UtcNow(context.Clock()); }
     Kivvy::World& World() { return world; }
     const Kivvy::World& World() const { return world; }
 

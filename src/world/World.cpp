@@ -7,6 +7,7 @@
 #include "fleet/TruckCatalog.h"
 #include "fleet/TruckData.h"
 #include "fleet/VehiclePart.h"
+#include "shell/GameTime.h"
 #include "world/CargoContent.h"
 #include "world/CityData.h"
 #include "world/JobSystem.h"
@@ -14,18 +15,22 @@
 
 namespace Kivvy {
 
-World::World(Engine::Random& random, Content content, Services services)
-    : random(random), content(content), services(services) {
+World::World(const Engine::WallClock& clock, Engine::Random& random, Content content, Services services)
+    : clock(clock), random(random), content(content), services(services) {
     if (WorldContent* world = content.world) {
         cityGraph.cityUpgradeData = world->UpgradeTables();
         cityGraph.cityUnlockRequiredKeys = world->cityUnlockRequiredKeys;
     }
     if (const CargoContent* cargo = content.cargo) {
         jobSystem = std::make_unique<JobSystem>(cityGraph.cities, random, cargo->catalogs, cargo->cargoRefreshInterval);
-        jobSystem->SetServices(JobSystem::Services{this});
+        jobSystem->SetServices(JobSystem::Services{this, &clock});
     }
     cityGraph.SetServices(CityGraph::Services{services.wallet, services.dialogs, jobSystem.get(), this});
     CreateTrucks();
+}
+
+Engine::DateTime World::UtcNow() const {
+    return GameTime::UtcNow(clock);
 }
 
 World::~World() {
@@ -43,6 +48,7 @@ void World::CreateTrucks() {
     }
     std::vector<std::unique_ptr<Truck>> created = catalog->CreateTrucks();
     for (const auto& truck : created) {
+        truck->scrapMechanic.SetClock(clock);
         allTrucks.push_back(truck.get());
     }
     truckRoster.Adopt(std::move(created));

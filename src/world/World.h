@@ -19,7 +19,8 @@
 
 namespace Engine {
 class Random;
-}
+class WallClock;
+} // namespace Engine
 
 namespace Kivvy {
 
@@ -57,12 +58,15 @@ public:
         IWorldSink* sink = nullptr;
     };
 
-    World(Engine::Random& random, Content content, Services services);
+    // The clock and the generator must outlive the world.
+    World(const Engine::WallClock& clock, Engine::Random& random, Content content, Services services);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World() override;
 
     bool HasMap() const { return content.world != nullptr; }
+    // The world clock's now, as UTC.
+    Engine::DateTime UtcNow() const;
     const Content& Authored() const { return content; }
 
     // Start-up, in the controller's order.
@@ -127,6 +131,7 @@ public:
 private:
     void CreateTrucks();
 
+    const Engine::WallClock& clock;
     Engine::Random& random;
     Content content;
     Services services;

@@ -448,7 +448,7 @@ TEST(AnalyticsTest, StartUpBindsTheControllerSetsTheUserPropertiesAndReportsTheU
 
 TEST(AnalyticsTest, EventsBeforeTheLoadCarryOnlyTheTimeParameters) {
     Engine::ManualWallClock wall;
-    Kivvy::GameTime::ScopedClock clock(wall);
+    Analytics::ScopedClock clock(wall);
     {
         GameSceneHarness harness;
         harness.wall.Set(wall.UtcNow());

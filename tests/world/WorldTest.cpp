@@ -80,7 +80,8 @@ TEST(WorldTest, TheTickSpawnsDueJobsAndDrivesOwnedTrucksUnlessTripsAreHeld) {
     const Engine::DateTime start = Engine::DateTime::FromUnixSeconds(1'800'000'000);
     std::vector<CityData*> cities;
     {
-        World world(random, content.Content(), {nullptr, nullptr, &sink});
+        Engine::ManualWallClock wall(start);
+        World world(wall, random, content.Content(), {nullptr, nullptr, &sink});
         ASSERT_TRUE(world.BuildCities());
         world.cityGraph.SetNextJobsUtc(start);
         world.cityGraph.AttachUpgradeData();
@@ -122,7 +123,6 @@ TEST(WorldSceneTest, ASecondGameSceneOverTheSameContentRunsAfterTheFirstLeftATru
     Authored content;
     ASSERT_TRUE(content.Loaded());
     Engine::ManualWallClock wall;
-    GameTime::ScopedClock clockScope(wall);
     Engine::Random random(7);
     std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
 
@@ -133,6 +133,7 @@ TEST(WorldSceneTest, ASecondGameSceneOverTheSameContentRunsAfterTheFirstLeftATru
         context.cargo = content.cargo.get();
         context.trucks = content.trucks.get();
         context.random = &random;
+        context.clock = &wall;
         Game* game = nullptr;
         KivvyTest::HeadlessScene scene(Engine::Vector2Int{640, 360}, [&](Engine::Scene& built) {
             game = &GameScene::Build(built, std::move(context));
@@ -148,7 +149,7 @@ TEST(WorldSceneTest, ASecondGameSceneOverTheSameContentRunsAfterTheFirstLeftATru
         CityData* from = truck->CurrentCity();
         CityData* to = Neighbour(*truck);
         ASSERT_NE(to, nullptr);
-        ASSERT_TRUE(truck->StartRoute({from, to}, GameTime::UtcNow()));
+        ASSERT_TRUE(truck->StartRoute({from, to}, game->UtcNow()));
         for (int second = 0; second < 3; ++second) {
             wall.Advance(Engine::TimeSpan::FromSeconds(1));
             scene.Step(1);
