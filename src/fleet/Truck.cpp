@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "engine/core/Random.h"
-#include "fleet/IFleetDialogs.h"
 #include "fleet/ITruckOwner.h"
 #include "fleet/TruckData.h"
 #include "shell/Game.h"
 #include "shell/ExtensionMethods.h"
+#include "shell/IDialogPort.h"
 #include "world/CityData.h"
 
 namespace Kivvy {
@@ -342,6 +342,12 @@ void Truck::ApplyPart(VehiclePart& part) {
     }
 }
 
+void Truck::SetDialogs(IDialogPort* port) {
+    dialogs = port;
+    vehicleEngine.SetDialogs(port);
+    vehicleTank.SetDialogs(port);
+}
+
 void Truck::SetRefuelTimeModifier(bool isVip) {
     refuelTimeModifier = isVip ? VIP_REFUEL_TIME_MODIFIER : DEFAULT_REFUEL_TIME_MODIFIER;
     ModifyStats();
@@ -349,8 +355,8 @@ void Truck::SetRefuelTimeModifier(bool isVip) {
 
 bool Truck::EquipTrailer(Vehicle* trailer) {
     if (equippedTrailer != nullptr && equippedTrailer->CarriesCargo()) {
-        IFleetDialogs::Current().TextDialog("Unequip cargo",
-                                            "You must first remove all cargo from currently selected trailer.");
+        IDialogPort::TextDialogOn(dialogs, "Truck", "Unequip cargo",
+                                  "You must first remove all cargo from currently selected trailer.");
         return false;
     }
     equippedTrailer = trailer;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "fleet/IFleetDialogs.h"
 #include "fleet/TruckData.h"
 #include "shell/ExtensionMethods.h"
+#include "shell/IDialogPort.h"
 
 namespace Kivvy {
 
@@ -78,7 +78,7 @@ bool VehicleEngine::CanUpgradeEngine(bool isVIP) const {
     if (isVIP || Level() < NON_VIP_MAX_LEVEL) {
         return true;
     }
-    IFleetDialogs::Current().TextDialog("Get VIP pack", "Purchase VIP pack to unlock more levels!");
+    IDialogPort::TextDialogOn(dialogs, "VehicleEngine", "Get VIP pack", "Purchase VIP pack to unlock more levels!");
     return false;
 }
 

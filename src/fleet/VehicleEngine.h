@@ -9,6 +9,8 @@
 
 namespace Kivvy {
 
+class IDialogPort;
+
 class TruckData;
 
 // Entry k of an engine table describes engine level k + 2: its factors and the price of reaching it.
@@ -50,6 +52,8 @@ public:
     void UpgradeEngine();
     // False at the maximum (logged) and, without VIP, from level 5 on, where the VIP pack dialog is shown.
     bool CanUpgradeEngine(bool isVIP) const;
+    // Where that dialog opens; it must outlive this. None: a warning instead.
+    void SetDialogs(IDialogPort* port) { dialogs = port; }
     // The same test, silent; the task conditions use it.
     bool IsUpgradable(bool isVIP) const;
 
@@ -58,6 +62,7 @@ private:
 
     std::shared_ptr<const VehicleEngineTable> table;
     TruckData* truckData = nullptr; // the truck's record; not owned
+    IDialogPort* dialogs = nullptr;
 };
 
 } // namespace Kivvy

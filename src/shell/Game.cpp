@@ -29,8 +29,10 @@ Engine::Random& RandomOf(const GameContext& context) {
 Game::Game(GameContext gameContext, std::string name)
     : Node(std::move(name)), saveData(GameTime::UtcNow(gameContext.Clock())),
       xpProgressionLevels(gameContext.xpProgressionLevels), context(std::move(gameContext)),
-      world(context.Clock(), RandomOf(context), {context.world, context.cargo, context.trucks}, {this, this, this}) {
+      world(context.Clock(), RandomOf(context), {context.world, context.cargo, context.trucks},
+            {this, this, this, &Dialogs()}) {
     Rect().Stretch();
+    saveData.playerWallet.SetDialogs(&Dialogs());
 }
 
 Game::~Game() = default;

@@ -20,6 +20,7 @@
 #include "shell/IRewardable.h"
 #include "shell/SaveData.h"
 #include "ui/ICanvasChangeListener.h"
+#include "ui/SceneDialogPort.h"
 #include "ui/Screen.h"
 #include "world/CityGraph.h"
 #include "world/CityGraphServices.h"
@@ -109,6 +110,8 @@ public:
     ExtraRewardsData& ExtraRewards() { return saveData.extraRewards; }
     const std::vector<CityData*>& Cities() const { return world.Cities(); }
     const GameContext& Context() const { return context; }
+    // Where the wallet's, the trucks' and the rewards' dialogs open: the context's port, or the scene's.
+    IDialogPort& Dialogs() { return context.dialogs != nullptr ? *context.dialogs : sceneDialogs; }
     // The game clock's now (the context's clock), as UTC.
     Engine::DateTime UtcNow() const { return GameTime::UtcNow(context.Clock()); }
     Kivvy::World& World() { return world; }
@@ -299,6 +302,7 @@ private:
     bool HasMap() const;
 
     GameContext context;
+    SceneDialogPort sceneDialogs;
     Kivvy::World world; // after the save record, whose truck records its trucks are bound to, so it goes first
     std::unique_ptr<InGameNotificationSystem> notificationSystem; // the badge tree of this scene
     Engine::ScopedConnection levelUpRewardLink;                   // the experience counter's level-ups: rewards

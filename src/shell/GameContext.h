@@ -22,6 +22,7 @@ class AttributionService;
 namespace Kivvy {
 
 class CargoContent;
+class IDialogPort;
 class TruckCatalog;
 class WorldContent;
 
@@ -42,6 +43,7 @@ struct GameContext {
 
     Engine::PreferenceStore& preferences;
     Engine::WallClock* clock = nullptr; // the application's wall clock; none: the device's
+    IDialogPort* dialogs = nullptr;     // where the model's dialogs open; none: the scene's dialog system
 
     WorldContent* world = nullptr;        // the authored world; none: a run without a map and without cities
     const CargoContent* cargo = nullptr;  // the authored job content; none: no jobs are made

@@ -49,6 +49,7 @@ void World::CreateTrucks() {
     std::vector<std::unique_ptr<Truck>> created = catalog->CreateTrucks();
     for (const auto& truck : created) {
         truck->scrapMechanic.SetClock(clock);
+        truck->SetDialogs(services.port);
         allTrucks.push_back(truck.get());
     }
     truckRoster.Adopt(std::move(created));

@@ -25,6 +25,7 @@ class WallClock;
 namespace Kivvy {
 
 class CargoContent;
+class IDialogPort;
 class JobSystem;
 class Truck;
 class TruckCatalog;
@@ -56,6 +57,7 @@ public:
         ICityWallet* wallet = nullptr;
         ICityDialogs* dialogs = nullptr;
         IWorldSink* sink = nullptr;
+        IDialogPort* port = nullptr; // where the trucks' dialogs open
     };
 
     // The clock and the generator must outlive the world.

@@ -3,14 +3,15 @@
 // Hand-built trucks, trailers and parts, a fake owner for granting and moving trucks, and dialogs that record
 // what they would show.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "fleet/IFleetDialogs.h"
 #include "fleet/ITruckOwner.h"
+#include "shell/IDialogPort.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "fleet/Vehicle.h"
@@ -28,20 +29,21 @@ inline std::vector<Kivvy::Truck*> TrucksIn(const Kivvy::CityData& city) {
     return trucks;
 }
 
-// Registered for the life of the test; each dialog is kept as "header: text".
-class RecordingFleetDialogs final : public Kivvy::IFleetDialogs {
+// The dialogs handed to the trucks and part rewards of a test; each dialog is kept as "header: text".
+class RecordingFleetDialogs final : public Kivvy::IDialogPort {
 public:
-    RecordingFleetDialogs() { Register(this); }
-    ~RecordingFleetDialogs() override { Unregister(this); }
-    RecordingFleetDialogs(const RecordingFleetDialogs&) = delete;
-    RecordingFleetDialogs& operator=(const RecordingFleetDialogs&) = delete;
-
     void TextDialog(const std::string& header, const std::string& text) override {
         shown.push_back(header + ": " + text);
     }
     void CenteredTextDialog(const std::string& header, const std::string& text) override {
         shown.push_back("centred " + header + ": " + text);
     }
+    void ZindoShortDialog() override { shown.push_back("zindo shop"); }
+    void ConversionDialog(const std::string& header, const std::string& text, const std::string&,
+                          std::function<void()>) override {
+        shown.push_back("conversion " + header + ": " + text);
+    }
+    void ClearStack() override { shown.push_back("clear"); }
 
     std::vector<std::string> shown;
 };

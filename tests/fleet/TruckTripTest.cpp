@@ -80,6 +80,7 @@ protected:
         Join(1, 2, 60, IncidentType::IcedRoad);
         Join(2, 3, 80, IncidentType::Taxes);
         truck = MakeTruck("truck");
+        truck->SetDialogs(&dialogs);
         truck->baseSpeed = 18;
         truck->baseRange = 100;
         truck->baseRefillTime = 50;

@@ -15,6 +15,7 @@
 #include "ui/DialogToggle.h"
 #include "ui/DialogWindow.h"
 #include "ui/IUiSoundPlayer.h"
+#include "ui/SceneDialogPort.h"
 
 namespace {
 
@@ -317,7 +318,8 @@ TEST(DialogSystemScenesTest, ASecondSystemInTheSameSceneRemovesItself) {
 }
 
 // A system that has not woken (its branch is inactive) is found in the scene and registered on the first lookup;
-// with no system at all, every lookup says so.
+// with no system at all, every lookup says so, also through the game's dialog port, and a model without a port
+// says what it did not show.
 TEST(DialogSystemScenesTest, WithoutARegisteredSystemTheSceneIsSearchedAndOtherwiseEachLookupWarns) {
     std::vector<std::string> warnings;
     const std::uint64_t sink = Engine::Log::AddSink([&warnings](Engine::LogLevel level, std::string_view message) {
@@ -342,8 +344,13 @@ TEST(DialogSystemScenesTest, WithoutARegisteredSystemTheSceneIsSearchedAndOtherw
         scene.Activate();
         EXPECT_EQ(DialogSystem::Instance(), nullptr);
         EXPECT_EQ(DialogSystem::TextDialog("Hello", "text"), nullptr);
-        EXPECT_EQ(warnings, std::vector<std::string>(2, "[DialogSystem] No instance of DialogSystem in the scene"));
+        Kivvy::SceneDialogPort port;
+        port.ZindoShortDialog();
+        EXPECT_EQ(warnings, std::vector<std::string>(3, "[DialogSystem] No instance of DialogSystem in the scene"));
     }
+    warnings.clear();
+    Kivvy::IDialogPort::TextDialogOn(nullptr, "Truck", "Locked truck", "Sorry.");
+    EXPECT_EQ(warnings, std::vector<std::string>{"[Truck] No dialog system for: Locked truck Sorry."});
     Engine::Log::RemoveSink(sink);
 }
 
