@@ -60,25 +60,14 @@ class Game final : public Engine::Node,
                    public ICityDialogs,
                    public IWorldSink {
 public:
-    static constexpr float TIME_SPEEDUP = 200.0f; // trips run this many times faster than the nominal speeds
     static constexpr std::string_view SAVE_DATA_KEY = "saveData";
     static constexpr std::string_view LAST_SAVED_TIME = "lastSavedTime";
-    static constexpr std::string_view LAST_CLOUD_SYNC_TIME = "lastCloudSyncTime";
     static constexpr std::string_view HIGHEST_SEEN_TIME = "highestSeenUtc";
-    static constexpr std::string_view VIP_PRODUCT_ID = "vip_pack";
-    static constexpr std::string_view LAST_UPLOAD_SENT_TIME = "lastUploadSentTime";
-    static constexpr std::string_view SAVE_CHOICE_KEY = "saveChoicePending";
-    static constexpr std::string_view KEEP_CLOUD_KEY = "keepCloudPending";
-    static constexpr std::int32_t LINK_REWARD_ZINDO = 200;
-    static constexpr float CLOUD_REREAD_TIMEOUT_SECONDS = 30.0f;
 
     // Process-wide state: it survives a scene reload.
-    static inline const Engine::TimeSpan ClockTolerance = Engine::TimeSpan::FromMinutes(5);
-    static inline const Engine::TimeSpan SameSaveTolerance = Engine::TimeSpan::FromSeconds(1);
     // Set at the very end of the scene start-up and cleared when the controller is destroyed; other code tests
     // it before acting on the scene.
     static inline bool Initialized = false;
-    static inline bool SaveConflictPending = false;       // a device/cloud save choice is open
     static inline bool AccountDeletionInProgress = false; // cleared at scene start
     static inline bool localProgressDeleted = false;      // once set, SaveGame does nothing; cleared at scene start
     static inline Engine::Event<> onExtraRewardEarned;
