@@ -69,7 +69,7 @@ void Game::Awake() {
     // The badge tree exists before any start-up step of any scene object.
     notificationSystem = std::make_unique<InGameNotificationSystem>();
     if (CanvasPixelScaler* scaler = canvasPixelScaler.Get()) {
-        canvasLink = scaler->onCanvasChanged.Add([this](CanvasPixelScaler& changed) { OnCanvasChanged(changed); });
+        Listen(scaler->onCanvasChanged, [this](CanvasPixelScaler& changed) { OnCanvasChanged(changed); });
     }
 }
 
@@ -92,9 +92,6 @@ void Game::OnDestroy() {
         panel->UnsubscribeFromEvents();
     }
     world.cityGraph.UnsubscribeFromCityLock();
-    levelUpRewardLink.Disconnect();
-    levelUpTaskLink.Disconnect();
-    canvasLink.Disconnect();
 }
 
 bool Game::HasMap() const {
@@ -159,8 +156,8 @@ void Game::SubscribeToLevelUps() {
     // Rewards are granted before the task systems count the level.
     levelUpRewards = BuildLevelUpRewards();
     if (ProgressionPoints* xp = XP()) {
-        levelUpRewardLink = xp->onLevelUp.Add([this](int newLevel) { GrantLevelUpRewards(newLevel, levelUpRewards); });
-        levelUpTaskLink = xp->onLevelUp.Add([](int) { ProgressionPoints::onLevelUpTask.Raise(); });
+        Listen(xp->onLevelUp, [this](int newLevel) { GrantLevelUpRewards(newLevel, levelUpRewards); });
+        Listen(xp->onLevelUp, [](int) { ProgressionPoints::onLevelUpTask.Raise(); });
     }
 }
 

@@ -294,9 +294,6 @@ private:
     SceneDialogPort sceneDialogs;
     Kivvy::World world; // after the save record, whose truck records its trucks are bound to, so it goes first
     std::unique_ptr<InGameNotificationSystem> notificationSystem; // the badge tree of this scene
-    Engine::ScopedConnection levelUpRewardLink;                   // the experience counter's level-ups: rewards
-    Engine::ScopedConnection levelUpTaskLink;                     // the experience counter's level-ups: tasks
-    Engine::ScopedConnection canvasLink;                          // the scaler's changes
     std::unordered_map<const CityEdge*, MapLine*> mapLines;       // each road's line, for its reward icon
 };
 

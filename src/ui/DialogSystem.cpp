@@ -57,7 +57,7 @@ void DialogSystem::Awake() {
         return;
     }
     instance = Engine::Weak<DialogSystem>(this);
-    linkConnection = linkOnTextClicked.Add([this](const std::string& linkId) { OnLinkClicked(linkId); });
+    Listen(linkOnTextClicked, [this](const std::string& linkId) { OnLinkClicked(linkId); });
     // Timed closes of a system that died before they were due run here.
     std::vector<PendingTimeout>& orphans = OrphanedTimeouts();
     for (PendingTimeout& orphan : orphans) {
@@ -73,7 +73,6 @@ void DialogSystem::OnDestroy() {
     if (instance.Get() == this) {
         instance.Reset();
     }
-    linkConnection.Disconnect();
     // A caller's flag may wait on these: the next system runs them when they are due.
     std::vector<PendingTimeout>& orphans = OrphanedTimeouts();
     for (PendingTimeout& pending : timeouts) {

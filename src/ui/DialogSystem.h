@@ -155,7 +155,6 @@ private:
 
     std::shared_ptr<IDialogLook> look;
     Engine::Os* os = nullptr;
-    Engine::ScopedConnection linkConnection; // to linkOnTextClicked while registered
     Engine::Weak<Engine::Image> tint;
     std::vector<Engine::Weak<DialogWindow>> stack; // the top is the last
     std::vector<PendingTimeout> timeouts;
