@@ -110,8 +110,7 @@ public:
     int UnlockedCities() const { return world.cityGraph.UnlockedCities(); }
     // True while the forced tutorial is not finished.
     bool TutorialRunning() const;
-    // The entry `direction` steps away from `current` in `order`, wrapping around; a current entry that is not in
-    // the order counts as standing at -1. None for an empty order.
+    // World::NextInCycle, as the screens know it.
     template <class T> static T* NextInCycle(std::span<T* const> order, const T* current, int direction) {
         return Kivvy::World::NextInCycle<T>(order, current, direction);
     }

@@ -52,7 +52,7 @@ public:
         const CargoContent* cargo = nullptr;
         const TruckCatalog* trucks = nullptr;
     };
-    // The city operations pay and ask through these; none: they are refused or silent.
+    // Where the world pays, asks and reports; the controller gives all of them, a test what it needs.
     struct Services {
         ICityWallet* wallet = nullptr;
         ICityDialogs* dialogs = nullptr;
