@@ -10,8 +10,11 @@
 #include "engine/core/Random.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "shell/GameTime.h"
+#include "world/CargoContent.h"
 #include "world/CityData.h"
 #include "world/CityEdge.h"
+#include "world/World.h"
 
 namespace {
 
@@ -19,12 +22,16 @@ constexpr int COLUMNS = 25;
 constexpr int ROWS = 20; // 500 cities
 
 // The 500-city grid with incidents on a quarter of the roads, and trucks bound to their own records, each on a
-// random walk of `roads` roads.
+// random walk of `roads` roads, owned by a game world whose cities get no new jobs while it runs.
 class TripWorld {
 public:
     TripWorld(int truckCount, int roads, float mph, float tank) {
         KivvyTest::BuildGridWorld(world, COLUMNS, ROWS, 500);
         world.Start();
+        sim.cityGraph.Build(world.map);
+        for (auto& city : world.cities) {
+            city->nextJobsUtc = start.AddSeconds(1e9);
+        }
         Engine::Random random(3);
         for (auto& line : world.map.mapLines) {
             const int roll = random.Range(0, 8);
@@ -52,6 +59,7 @@ public:
             truck->Load(record);
             city->trucks.push_back(truck.get());
             routes.push_back(Walk(*city, roads, random));
+            sim.AddTruck(*truck);
             trucks.push_back(std::move(truck));
         }
     }
@@ -88,22 +96,25 @@ public:
 
     const Engine::DateTime start = Engine::DateTime::FromUnixSeconds(1'800'000'000);
     KivvyTest::TestWorld world;
+    Engine::Random simRandom{5};
+    Kivvy::CargoContent cargo; // no catalogues: a due city would get nothing, and none is due
     std::vector<Kivvy::TruckData> records;
     std::vector<std::unique_ptr<Kivvy::Truck>> trucks;
+    Kivvy::World sim{Kivvy::GameTime::SystemClock(),
+                     simRandom,
+                     {nullptr, &cargo, nullptr},
+                     {}}; // after the trucks, so it goes first
     std::vector<std::vector<Kivvy::CityData*>> routes;
 };
 
-// One world tick: 1,000 trucks on the road each advance one second.
+// One world tick of the game: the job step over 500 cities, and 1,000 trucks on the road each advance one second.
 void BM_WorldTick(benchmark::State& state) {
     TripWorld trip(1000, 40, 5, 300);
     trip.Depart();
     double seconds = 0;
     for (auto _ : state) {
         seconds += 1;
-        const Engine::DateTime now = trip.start.AddSeconds(seconds);
-        for (auto& truck : trip.trucks) {
-            truck->Tick(now);
-        }
+        trip.sim.Tick(trip.start.AddSeconds(seconds));
     }
     benchmark::DoNotOptimize(trip.records.front().routeLegProgress);
 }
@@ -117,9 +128,7 @@ void BM_CatchUp30Days(benchmark::State& state) {
         state.PauseTiming();
         trip.Depart();
         state.ResumeTiming();
-        for (auto& truck : trip.trucks) {
-            truck->Tick(now);
-        }
+        trip.sim.Tick(now);
     }
     benchmark::DoNotOptimize(trip.records.front().routeRange);
 }

@@ -97,6 +97,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
     if (assets != nullptr && world != nullptr) {
         map.Init(world->map, *assets);
     }
+    map.SetClock(game.Context().Clock());
     map.SetActive(false);
     return game;
 }

@@ -45,6 +45,7 @@ KivvyApp::~KivvyApp() {
     consentServices.reset();
     Analytics::SetService(nullptr);
     RemoteConfig::SetService(nullptr);
+    Analytics::SetClock(nullptr);
 }
 
 void KivvyApp::Start(Engine::Application& application) {
@@ -68,6 +69,7 @@ void KivvyApp::Start(Engine::Application& application) {
         Platform::LocalCloud::DefaultFile(), Platform::LocalCloudRemoteConfigService::DefaultCacheFile(), mainThread,
         application.Frames());
     RemoteConfig::SetService(remoteConfig.get());
+    Analytics::SetClock(&application.Wall());
     if (auto loaded = WorldContent::LoadFromAssets()) {
         world = std::move(*loaded);
     }
@@ -91,6 +93,7 @@ void KivvyApp::Start(Engine::Application& application) {
     StartAdServices(application);
     scenes->Register(GameScene::NAME, [this, &application](Engine::Scene& scene) {
         GameContext context(*preferences);
+        context.clock = &application.Wall();
         context.world = world.get();
         context.cargo = cargo.get();
         context.trucks = trucks.get();
@@ -122,7 +125,7 @@ void KivvyApp::StartAdServices(Engine::Application& application) {
     adServices.emplace(AdsManager::Services{adMediation.get(), attribution.get(), &application.Frames(),
                                             settings.adMediationAppKey, settings.rewardedAdUnitId, nullptr});
     scenes->PersistentScene().Root().AddChild<AppsFlyerManager>(
-        attribution.get(), os.get(),
+        attribution.get(), os.get(), application.Wall(),
         AppsFlyerManager::Settings{settings.attributionDevKey, settings.attributionAppId, settings.attributionDebug,
                                    true, settings.storeLinkHosts},
         nullptr);

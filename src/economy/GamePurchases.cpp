@@ -36,7 +36,7 @@ void Game::RefillTruck(Truck* truck) {
         // The tank may have filled further while the question was open.
         const Currency price = truck->InstantRefillPrice();
         if (game->PlayerWallet().SubstractCurrency(price, Analytics::Sink::RefillTruck, truck->vehicleName)) {
-            truck->InstantRefill(GameTime::UtcNow());
+            truck->InstantRefill(game->UtcNow());
         }
     };
     DialogSystem::TextDialog(
@@ -133,7 +133,7 @@ bool Game::BuyTrailer(Truck& truck, Vehicle& trailer) {
 }
 
 VehiclePart* Game::GetPartForSpecificTruckByName(std::string_view name, std::string_view truckName) const {
-    for (Truck* truck : allTrucks) {
+    for (Truck* truck : world.allTrucks) {
         if (truck->vehicleName != truckName) {
             continue;
         }
@@ -150,7 +150,7 @@ VehiclePart* Game::GetPartForSpecificTruckByName(std::string_view name, std::str
 void Game::GrantVip() {
     saveData.isVIP = true;
     saveData.purchaseOccured = true;
-    for (Truck* truck : allTrucks) {
+    for (Truck* truck : world.allTrucks) {
         truck->SetRefuelTimeModifier(true);
     }
 }

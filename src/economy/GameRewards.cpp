@@ -57,8 +57,8 @@ void Game::OnTruckCityEnter(Truck& truck, CityData& city) {
         if (ProgressionPoints* xp = XP()) {
             xp->AddPoints(xpReward);
         }
-        if (jobSystem != nullptr) {
-            jobSystem->CleanUpCargo(&cargo);
+        if (JobSystem* jobs = world.Jobs()) {
+            jobs->CleanUpCargo(&cargo);
         }
         if (reward.Type == CurrencyType::Coins) {
             onCargoDeliveryCoinsEarned.Raise(ToInt32(reward.Amount));
@@ -154,7 +154,7 @@ void Game::GenerateCityEdgeRewardIfNeeded(Engine::DateTime utcNow) {
 
     std::vector<CityEdge*> locked;
     std::vector<CityEdge*> unlocked;
-    for (CityEdge* edge : cityGraph.cityEdgesWithExtraReward) {
+    for (CityEdge* edge : world.cityGraph.cityEdgesWithExtraReward) {
         if (std::find(generatedCityEdgesWithExtraReward.begin(), generatedCityEdgesWithExtraReward.end(), edge) !=
             generatedCityEdgesWithExtraReward.end()) {
             continue;

@@ -8,176 +8,75 @@
 #include "fleet/TruckView.h"
 #include "fleet/VehiclePart.h"
 #include "shell/Game.h"
-#include "world/CityData.h"
 
 namespace Kivvy {
 
-void Game::CreateTrucks() {
-    const TruckCatalog* catalog = context.trucks;
-    if (catalog == nullptr) {
-        return;
-    }
-    std::vector<std::unique_ptr<Truck>> created = catalog->CreateTrucks();
-    for (const auto& truck : created) {
-        allTrucks.push_back(truck.get());
-    }
-    truckRoster.Adopt(std::move(created), cityGraph.cities);
-    campaign4TruckReward = FindTruck(catalog->campaign4TruckReward);
-    campaign24TruckReward = FindTruck(catalog->campaign24TruckReward);
-
-    // Every truck's display object, before the load binds the records: it paints them and finds their refuel
-    // vehicles.
+// Every truck's display object, before the load binds the records: it paints them and finds their refuel
+// vehicles.
+void Game::CreateTruckViews() {
     auto& hidden = AddChild<Engine::Node>("TruckViews");
     hidden.SetActive(false);
     truckViewContainer = &hidden;
     const Engine::Assets* assets = GetScene() != nullptr ? GetScene()->GetAssets() : nullptr;
-    for (Truck* truck : allTrucks) {
+    for (Truck* truck : world.allTrucks) {
         hidden.AddChild<TruckView>(*truck, assets, Random(), AudioManager::Instance(), truck->uid);
     }
 }
 
 void Game::PrepareTrucks() {
-    cityEnterLinks.clear();
-    for (Truck* truck : allTrucks) {
-        truck->SetPartOwnership();
-        cityEnterLinks.emplace_back(
-            truck->onCityEnter.Add([this](Truck& arrived, CityData& city) { OnTruckCityEnter(arrived, city); }));
-    }
+    world.PrepareTrucks();
 }
 
 void Game::LoadTrucks() {
-    auto& records = saveData.trucksDict;
-    for (Truck* truck : allTrucks) {
-        if (!truck->oldUid.empty() && truck->oldUid != truck->uid && !records.Contains(truck->uid)) {
-            if (const TruckData* old = records.Find(truck->oldUid)) {
-                const TruckData moved = *old;
-                // Erased first, so the record keeps its place in the saved order.
-                records.Erase(truck->oldUid);
-                records.Set(truck->uid, moved);
-            }
-        }
-        truck->Load(records[truck->uid]);
-        truck->SetRefuelTimeModifier(saveData.isVIP);
-        if (CityData* city = truck->CurrentCity()) {
-            if (std::find(city->trucks.begin(), city->trucks.end(), truck) == city->trucks.end()) {
-                city->trucks.push_back(truck);
-            }
-            UnlockCity(*city, UnlockCityOptions::None);
-        }
-        if (!HasFlag(truck->State(), TruckState::Locked)) {
-            AddTruck(*truck);
-        }
-    }
+    world.LoadTrucks(saveData.trucksDict, saveData.isVIP);
 }
 
 void Game::WriteTrucksToRecords() {
-    for (Truck* truck : allTrucks) {
-        truck->WritePartsToRecord();
-    }
+    world.WriteTrucksToRecords();
 }
 
 void Game::AddTruck(Truck& truck) {
-    ownedTrucks.push_back(&truck);
-    for (const auto& part : truck.allParts) {
-        allPartsPool.push_back(part.get());
-    }
+    world.AddTruck(truck);
 }
 
 Engine::Random& Game::Random() {
-    return context.random != nullptr ? *context.random : Engine::Random::Global();
+    return world.Random();
 }
 
 std::vector<Truck*> Game::OwnedActiveTrucks() const {
-    std::vector<Truck*> active;
-    for (Truck* truck : ownedTrucks) {
-        if (truck->truckData != nullptr && !truck->truckData->deactivated) {
-            active.push_back(truck);
-        }
-    }
-    return active;
+    return world.OwnedActiveTrucks();
 }
 
 std::vector<VehiclePart*> Game::LockedPartsPool() const {
-    std::vector<VehiclePart*> locked;
-    for (VehiclePart* part : allPartsPool) {
-        if (!part->Unlocked()) {
-            locked.push_back(part);
-        }
-    }
-    return locked;
+    return world.LockedPartsPool();
 }
 
 std::vector<VehiclePart*> Game::UnlockedPartsPool() const {
-    std::vector<VehiclePart*> unlocked;
-    for (VehiclePart* part : allPartsPool) {
-        if (part->Unlocked()) {
-            unlocked.push_back(part);
-        }
-    }
-    return unlocked;
+    return world.UnlockedPartsPool();
 }
 
 bool Game::MaxDuplicatesReachedOnAllParts() const {
-    const std::vector<VehiclePart*> unlocked = UnlockedPartsPool();
-    return std::all_of(unlocked.begin(), unlocked.end(),
-                       [](const VehiclePart* part) { return part->MaxDuplicatesReached(); });
+    return world.MaxDuplicatesReachedOnAllParts();
 }
 
 Truck* Game::NextTruck(const Truck* truck, int direction) const {
-    std::vector<Truck*> order = OwnedActiveTrucks();
-    if (truck == nullptr) {
-        return order.empty() ? nullptr : order.front();
-    }
-    std::stable_sort(order.begin(), order.end(), truckComparer);
-    return NextInCycle<Truck>(order, truck, direction);
+    return world.NextTruck(truck, direction);
 }
 
 Truck* Game::FindTruck(std::string_view uid) const {
-    for (Truck* truck : allTrucks) {
-        if (truck->uid == uid) {
-            return truck;
-        }
-    }
-    return nullptr;
+    return world.FindTruck(uid);
 }
 
 bool Game::NoVehiclesWithCargoType(CargoType type) {
-    for (const Truck* truck : OwnedActiveTrucks()) {
-        if (truck->GetCargoCapacity(type) > 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void Game::CollectCargoAboardTrucksIn(const CityData& city, std::vector<const Cargo*>& jobs) {
-    for (const Truck* truck : city.trucks) {
-        for (const Cargo* job : truck->AllCargo()) {
-            jobs.push_back(job);
-        }
-    }
+    return world.NoVehiclesWithCargoType(type);
 }
 
 bool Game::HasActiveTruckIn(const CityData& city) {
-    for (const Truck* truck : OwnedActiveTrucks()) {
-        if (truck->CurrentCity() == &city) {
-            return true;
-        }
-    }
-    return false;
+    return world.HasActiveTruckIn(city);
 }
 
 bool Game::ThisCityIsInRoute(const CityData& city) {
-    for (const Truck* truck : OwnedActiveTrucks()) {
-        if (!HasFlag(truck->State(), TruckState::EnRoute)) {
-            continue;
-        }
-        const std::vector<CityData*>& route = truck->CurrentRoute();
-        if (std::find(route.begin(), route.end(), &city) != route.end()) {
-            return true;
-        }
-    }
-    return false;
+    return world.ThisCityIsInRoute(city);
 }
 
 } // namespace Kivvy

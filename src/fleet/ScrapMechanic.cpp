@@ -26,9 +26,13 @@ void ScrapMechanic::ScrapParts(VehiclePart& part, int amount) {
         return;
     }
     data->partsScrapped = amount;
-    data->processingEndTime = GameTime::UtcNow() + CalculateProcessingDuration(amount);
+    data->processingEndTime = UtcNow() + CalculateProcessingDuration(amount);
     data->scrapCurrencyReward = CalculateRewardAmount(amount);
     data->state = ScrapMechanicState::Processing;
+}
+
+Engine::DateTime ScrapMechanic::UtcNow() const {
+    return GameTime::UtcNow(clock);
 }
 
 Engine::TimeSpan ScrapMechanic::CalculateProcessingDuration(int amount) {
@@ -39,7 +43,7 @@ Engine::TimeSpan ScrapMechanic::CalculateProcessingTimeLeft() const {
     if (State() != ScrapMechanicState::Processing) {
         return Engine::TimeSpan();
     }
-    return data->processingEndTime - GameTime::UtcNow();
+    return data->processingEndTime - UtcNow();
 }
 
 std::int64_t ScrapMechanic::CalculateInstantFinishCost() const {
@@ -84,7 +88,7 @@ int ScrapMechanic::InstantFinishScraping() {
     if (data == nullptr) {
         return 0;
     }
-    const Engine::DateTime now = GameTime::UtcNow();
+    const Engine::DateTime now = UtcNow();
     data->processingEndTime = now;
     Tick(now);
     return CollectScrapReward();

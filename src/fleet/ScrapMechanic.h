@@ -7,6 +7,10 @@
 #include "fleet/ScrapMechanicData.h"
 #include "shell/Currency.h"
 
+namespace Engine {
+class WallClock;
+}
+
 namespace Kivvy {
 
 class VehiclePart;
@@ -24,6 +28,8 @@ public:
     static inline Engine::Event<> onPartScrap;
 
     void Load(ScrapMechanicData& record) { data = &record; }
+    // The clock a scraping starts and ends by; it must outlive the crusher. None: the device's.
+    void SetClock(const Engine::WallClock& wallClock) { clock = &wallClock; }
 
     ScrapMechanicState State() const { return data != nullptr ? data->state : ScrapMechanicState::Idle; }
     Engine::DateTime ProcessingEndTime() const {
@@ -50,7 +56,10 @@ public:
     int InstantFinishScraping();
 
 private:
+    Engine::DateTime UtcNow() const;
+
     ScrapMechanicData* data = nullptr; // the truck's record's
+    const Engine::WallClock* clock = nullptr;
     mutable Currency instantFinishCost{CurrencyType::Zindo, 0};
 };
 

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "engine/core/Random.h"
-#include "fleet/IFleetDialogs.h"
 #include "fleet/ITruckOwner.h"
 #include "fleet/TruckData.h"
 #include "shell/Game.h"
 #include "shell/ExtensionMethods.h"
+#include "shell/IDialogPort.h"
 #include "world/CityData.h"
 
 namespace Kivvy {
@@ -220,7 +220,7 @@ CityData* Truck::RandomUnlockedCity(ITruckOwner& owner) {
 }
 
 bool Truck::GrantReward(Game& game, Analytics::Source, std::string_view) {
-    return GrantOwnership(game);
+    return GrantOwnership(game.World());
 }
 
 bool Truck::GrantOwnership(ITruckOwner& owner) {
@@ -341,6 +341,12 @@ void Truck::ApplyPart(VehiclePart& part) {
     }
 }
 
+void Truck::SetDialogs(IDialogPort* port) {
+    dialogs = port;
+    vehicleEngine.SetDialogs(port);
+    vehicleTank.SetDialogs(port);
+}
+
 void Truck::SetRefuelTimeModifier(bool isVip) {
     refuelTimeModifier = isVip ? VIP_REFUEL_TIME_MODIFIER : DEFAULT_REFUEL_TIME_MODIFIER;
     ModifyStats();
@@ -348,8 +354,8 @@ void Truck::SetRefuelTimeModifier(bool isVip) {
 
 bool Truck::EquipTrailer(Vehicle* trailer) {
     if (equippedTrailer != nullptr && equippedTrailer->CarriesCargo()) {
-        IFleetDialogs::Current().TextDialog("Unequip cargo",
-                                            "You must first remove all cargo from currently selected trailer.");
+        IDialogPort::TextDialogOn(dialogs, "Truck", "Unequip cargo",
+                                  "You must first remove all cargo from currently selected trailer.");
         return false;
     }
     if (equippedTrailer != nullptr) {

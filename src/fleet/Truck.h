@@ -34,6 +34,7 @@ namespace Kivvy {
 
 class CityData;
 struct CityEdge;
+class IDialogPort;
 class ITruckOwner;
 class TruckData;
 class TruckView;
@@ -119,6 +120,8 @@ public:
     // trailer, route start and paint. Saved parts are equipped directly, without onPartEquip; slot entries past
     // the truck's slot count are kept in the record but not equipped.
     void Load(TruckData& record);
+    // Where the truck's dialogs (and its engine's and tank's) open; it must outlive the truck. None: warnings.
+    void SetDialogs(IDialogPort* port);
     // Keeps old records valid after parts got new uids or names: a part without a record takes over the first
     // record (in the map's order) whose key shares the text before the first "-" and belongs to no part of the
     // truck; an equipped name that no part has is replaced by the first part name with the same prefix.
@@ -255,6 +258,7 @@ public:
     Vehicle* equippedTrailer = nullptr;        // one of `trailers`, or none
     std::array<Engine::Color, 3> bodyColors{}; // the paint, set by Load
     Engine::Weak<Engine::Node> refuelVehicleContainer;
+    IDialogPort* dialogs = nullptr;
 
 protected:
     Vehicle* TowedVehicle() const override { return equippedTrailer; }

@@ -5,11 +5,10 @@
 
 namespace Kivvy {
 
-class CityData;
 class Truck;
 
-// The truck objects of one scene. The cities outlive the scene, so when the roster goes its trucks leave the
-// cities' truck lists.
+// The truck objects of one world. The cities outlive it and list their trucks by weak handles, which read as
+// empty once the roster is gone.
 class TruckRoster {
 public:
     TruckRoster();
@@ -17,13 +16,13 @@ public:
     TruckRoster& operator=(const TruckRoster&) = delete;
     ~TruckRoster();
 
-    // `cities` must outlive the roster.
-    void Adopt(std::vector<std::unique_ptr<Truck>> newTrucks, const std::vector<CityData*>& cities);
+    void Adopt(std::vector<std::unique_ptr<Truck>> newTrucks);
+    // Destroys every truck now.
+    void Clear();
     const std::vector<std::unique_ptr<Truck>>& Trucks() const { return trucks; }
 
 private:
     std::vector<std::unique_ptr<Truck>> trucks;
-    const std::vector<CityData*>* cities = nullptr;
 };
 
 } // namespace Kivvy

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "fleet/CrookedFunctionSolver.h"
-#include "fleet/IFleetDialogs.h"
+#include "shell/IDialogPort.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "services/Analytics.h"
@@ -310,7 +310,8 @@ bool Truck::RouteIsDrivable() const {
 
 bool Truck::StartRoute(const std::vector<CityData*>& newRoute, Engine::DateTime utcNow) {
     if (HasFlag(State(), TruckState::Locked)) {
-        IFleetDialogs::Current().TextDialog("Locked truck", "Sorry you can't use this truck because it is locked.");
+        IDialogPort::TextDialogOn(dialogs, "Truck", "Locked truck",
+                                  "Sorry you can't use this truck because it is locked.");
         return false;
     }
     CityData* city = CurrentCity();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fleet/VehicleUpgrade.h"
 #include "shell/Currency.h"
 
 namespace Kivvy {
@@ -24,40 +25,24 @@ struct VehicleEngineTable {
     std::vector<VehicleEngineLevelData> engineLevelData;
 };
 
-// A truck's engine: a read-only level table and the truck's own record, which holds the level. Level 1 is the
-// base truck.
-class VehicleEngine {
+// A truck's engine: the shared level table and record binding, with the engine's own factors.
+class VehicleEngine final : public VehicleUpgrade<VehicleEngine, VehicleEngineLevelData, VehicleEngineTable> {
 public:
-    static constexpr int NON_VIP_MAX_LEVEL = 5;
+    static constexpr const char* PART = "engine";
+    static int& LevelOf(TruckData& record);
+    static const std::vector<VehicleEngineLevelData>& LevelsOf(const VehicleEngineTable& table) {
+        return table.engineLevelData;
+    }
 
-    VehicleEngine() = default;
-    explicit VehicleEngine(std::shared_ptr<const VehicleEngineTable> table) : table(std::move(table)) {}
+    using VehicleUpgrade::VehicleUpgrade;
 
-    // Binds the record; a saved level outside 1..MaxLevel is clamped into it, with a warning.
-    void Load(TruckData& record);
-
-    // 1 while no record is bound.
-    int Level() const;
-    int MaxLevel() const;
-    bool IsMaxLevel() const { return Level() >= MaxLevel(); }
-    // None at the maximum level.
-    std::optional<Currency> NextUpgradeCost() const;
     float CurrentSpeedModifier() const;
     float CurrentWeightModifier() const;
-    const std::string& Name() const;
 
     // One level up, unchecked: callers ask CanUpgradeEngine first.
-    void UpgradeEngine();
+    void UpgradeEngine() { Upgrade(); }
     // False at the maximum (logged) and, without VIP, from level 5 on, where the VIP pack dialog is shown.
-    bool CanUpgradeEngine(bool isVIP) const;
-    // The same test, silent; the task conditions use it.
-    bool IsUpgradable(bool isVIP) const;
-
-private:
-    const VehicleEngineLevelData* Entry(int index) const;
-
-    std::shared_ptr<const VehicleEngineTable> table;
-    TruckData* truckData = nullptr; // the truck's record; not owned
+    bool CanUpgradeEngine(bool isVIP) const { return CanUpgrade(isVIP); }
 };
 
 } // namespace Kivvy

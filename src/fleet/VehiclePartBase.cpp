@@ -1,15 +1,16 @@
 #include "fleet/VehiclePartBase.h"
 
 #include "engine/core/Random.h"
-#include "fleet/IFleetDialogs.h"
+#include "engine/core/Log.h"
 #include "fleet/Truck.h"
 #include "fleet/VehiclePart.h"
 #include "shell/Game.h"
+#include "shell/IDialogPort.h"
 
 namespace Kivvy {
 
 bool VehiclePartBase::GrantReward(Game& game, Analytics::Source, std::string_view) {
-    return Grant(game.allPartsPool, game.Random());
+    return Grant(game.World().allPartsPool, game.Random(), &game.Dialogs());
 }
 
 std::vector<VehiclePart*> VehiclePartBase::AllCandidates(std::span<VehiclePart* const> partsPool) const {
@@ -28,8 +29,14 @@ std::vector<VehiclePart*> VehiclePartBase::AllCandidates(std::span<VehiclePart* 
     return candidates;
 }
 
-void VehiclePartBase::ShowPartsUnclaimed() {
-    IFleetDialogs::Current().CenteredTextDialog("Parts unclaimed", "You do not own a truck that can equip parts.");
+void VehiclePartBase::ShowPartsUnclaimed(IDialogPort* dialogs) {
+    const std::string header = "Parts unclaimed";
+    const std::string text = "You do not own a truck that can equip parts.";
+    if (dialogs == nullptr) {
+        Engine::Log::Warning("[VehiclePartBase] No dialog system for: " + header + " " + text);
+        return;
+    }
+    dialogs->CenteredTextDialog(header, text);
 }
 
 void VehiclePartBase::Record(VehiclePart& part, int count) {
@@ -42,10 +49,11 @@ void VehiclePartBase::Record(VehiclePart& part, int count) {
     distributedRewards.emplace_back(&part, count);
 }
 
-bool VehiclePartBase::Spread(const std::vector<VehiclePart*>& candidates, Engine::Random& random) {
+bool VehiclePartBase::Spread(const std::vector<VehiclePart*>& candidates, Engine::Random& random,
+                             IDialogPort* dialogs) {
     distributedRewards.clear();
     if (candidates.empty()) {
-        ShowPartsUnclaimed();
+        ShowPartsUnclaimed(dialogs);
         return false;
     }
     const int count = static_cast<int>(candidates.size());
@@ -61,31 +69,32 @@ bool VehiclePartBase::Spread(const std::vector<VehiclePart*>& candidates, Engine
     return true;
 }
 
-bool RandomVehicleParts::Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random) {
+bool RandomVehicleParts::Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random, IDialogPort* dialogs) {
     std::vector<VehiclePart*> candidates;
     for (VehiclePart* part : AllCandidates(partsPool)) {
         if (!part->MaxDuplicatesReached()) {
             candidates.push_back(part);
         }
     }
-    return Spread(candidates, random);
+    return Spread(candidates, random, dialogs);
 }
 
-bool RandomLockedVehicleParts::Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random) {
+bool RandomLockedVehicleParts::Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random,
+                                     IDialogPort* dialogs) {
     std::vector<VehiclePart*> candidates;
     for (VehiclePart* part : AllCandidates(partsPool)) {
         if (!part->Unlocked()) {
             candidates.push_back(part);
         }
     }
-    return Spread(candidates, random);
+    return Spread(candidates, random, dialogs);
 }
 
-bool RandomVehiclePart::Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random) {
+bool RandomVehiclePart::Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random, IDialogPort* dialogs) {
     distributedRewards.clear();
     const std::vector<VehiclePart*> candidates = AllCandidates(partsPool);
     if (candidates.empty()) {
-        ShowPartsUnclaimed();
+        ShowPartsUnclaimed(dialogs);
         return false;
     }
     VehiclePart& part = *candidates[static_cast<std::size_t>(random.Range(0, static_cast<int>(candidates.size())))];

@@ -13,6 +13,8 @@ class Random;
 
 namespace Kivvy {
 
+class IDialogPort;
+
 class Truck;
 class VehiclePart;
 
@@ -29,8 +31,9 @@ public:
     // Grant over the controller's parts pool with its generator. Source and id are not used.
     bool GrantReward(Game& game, Analytics::Source source, std::string_view sourceId) override;
 
-    // Draws and adds the duplicates. False, after the "Parts unclaimed" dialog, when there is no candidate.
-    virtual bool Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random) = 0;
+    // Draws and adds the duplicates. False, after the "Parts unclaimed" dialog on the port, when there is no
+    // candidate.
+    virtual bool Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random, IDialogPort* dialogs) = 0;
     // What the last grant drew, for the reveal popup.
     const Distribution& GrantedRewards() const { return distributedRewards; }
 
@@ -43,8 +46,8 @@ protected:
     // Splits the amount into draws of 1 to remaining - 1 (1 when one is left) on uniformly chosen candidates,
     // so an amount of 2 or more always takes at least two draws. The distribution keeps the drawn counts; the
     // cap may add fewer.
-    bool Spread(const std::vector<VehiclePart*>& candidates, Engine::Random& random);
-    static void ShowPartsUnclaimed();
+    bool Spread(const std::vector<VehiclePart*>& candidates, Engine::Random& random, IDialogPort* dialogs);
+    static void ShowPartsUnclaimed(IDialogPort* dialogs);
     void Record(VehiclePart& part, int count);
 
     Distribution distributedRewards;
@@ -54,21 +57,21 @@ protected:
 class RandomVehicleParts final : public VehiclePartBase {
 public:
     using VehiclePartBase::VehiclePartBase;
-    bool Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random) override;
+    bool Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random, IDialogPort* dialogs) override;
 };
 
 // Spread over the candidates that are not unlocked yet.
 class RandomLockedVehicleParts final : public VehiclePartBase {
 public:
     using VehiclePartBase::VehiclePartBase;
-    bool Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random) override;
+    bool Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random, IDialogPort* dialogs) override;
 };
 
 // The whole amount to one uniformly chosen candidate; the distribution records the duplicates really added.
 class RandomVehiclePart final : public VehiclePartBase {
 public:
     using VehiclePartBase::VehiclePartBase;
-    bool Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random) override;
+    bool Grant(std::span<VehiclePart* const> partsPool, Engine::Random& random, IDialogPort* dialogs) override;
 };
 
 } // namespace Kivvy

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fleet/VehicleUpgrade.h"
 #include "shell/Currency.h"
 
 namespace Kivvy {
@@ -24,40 +25,24 @@ struct VehicleTankTable {
     std::vector<VehicleTankLevelData> tankLevelData;
 };
 
-// A truck's tank: a read-only level table and the truck's own record, which holds the level. Level 1 is the
-// base truck.
-class VehicleTank {
+// A truck's tank: the shared level table and record binding, with the tank's own factors.
+class VehicleTank final : public VehicleUpgrade<VehicleTank, VehicleTankLevelData, VehicleTankTable> {
 public:
-    static constexpr int NON_VIP_MAX_LEVEL = 5;
+    static constexpr const char* PART = "tank";
+    static int& LevelOf(TruckData& record);
+    static const std::vector<VehicleTankLevelData>& LevelsOf(const VehicleTankTable& table) {
+        return table.tankLevelData;
+    }
 
-    VehicleTank() = default;
-    explicit VehicleTank(std::shared_ptr<const VehicleTankTable> table) : table(std::move(table)) {}
+    using VehicleUpgrade::VehicleUpgrade;
 
-    // Binds the record; a saved level outside 1..MaxLevel is clamped into it, with a warning.
-    void Load(TruckData& record);
-
-    // 1 while no record is bound.
-    int Level() const;
-    int MaxLevel() const;
-    bool IsMaxLevel() const { return Level() >= MaxLevel(); }
-    // None at the maximum level.
-    std::optional<Currency> NextUpgradeCost() const;
-    float CurrentRefillTimeModifier() const; // 1 at level 1
-    int CurrentRangeIncrement() const;       // 0 at level 1
-    const std::string& Name() const;
+    float CurrentRefillTimeModifier() const;
+    int CurrentRangeIncrement() const;
 
     // One level up, unchecked: callers ask CanUpgradeTank first.
-    void UpgradeTank();
+    void UpgradeTank() { Upgrade(); }
     // False at the maximum (logged) and, without VIP, from level 5 on, where the VIP pack dialog is shown.
-    bool CanUpgradeTank(bool isVIP) const;
-    // The same test, silent; the task conditions use it.
-    bool IsUpgradable(bool isVIP) const;
-
-private:
-    const VehicleTankLevelData* Entry(int index) const;
-
-    std::shared_ptr<const VehicleTankTable> table;
-    TruckData* truckData = nullptr; // the truck's record; not owned
+    bool CanUpgradeTank(bool isVIP) const { return CanUpgrade(isVIP); }
 };
 
 } // namespace Kivvy

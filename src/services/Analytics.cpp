@@ -50,9 +50,15 @@ void FillNames(std::map<Analytics::Source, std::string>& sources, std::map<Analy
     }
 }
 
+const Engine::WallClock* processClock = nullptr;
+
+DateTime ProcessNow() {
+    return GameTime::UtcNow(processClock);
+}
+
 // Made on the first use of the class; lives for the process.
 struct AnalyticsState {
-    AnalyticsState() : sessionStart(GameTime::UtcNow()), timeInGameRequest(sessionStart) {
+    AnalyticsState() : sessionStart(ProcessNow()), timeInGameRequest(sessionStart) {
         // Filled now as well as by Initialize, so events sent before the first load name their sources and
         // sinks the same way as later ones.
         FillNames(sourceNames, sinkNames);
@@ -108,6 +114,11 @@ Game* BoundGame() {
     return State().game.Get();
 }
 
+DateTime Now() {
+    const Game* game = BoundGame();
+    return game != nullptr ? game->UtcNow() : ProcessNow();
+}
+
 void LogTwoTexts(std::string_view event, std::string_view firstName, std::string_view first,
                  std::string_view secondName, std::string_view second) {
     FirebaseParameterBuilder parameters = Analytics::GetBaseParams();
@@ -161,10 +172,22 @@ Analytics::ScopedService::~ScopedService() {
     SetService(previous, previousAttribution);
 }
 
+void Analytics::SetClock(const Engine::WallClock* clock) {
+    processClock = clock;
+}
+
+Analytics::ScopedClock::ScopedClock(const Engine::WallClock& clock) : previous(processClock) {
+    SetClock(&clock);
+}
+
+Analytics::ScopedClock::~ScopedClock() {
+    SetClock(previous);
+}
+
 void Analytics::Initialize(Game& game) {
     AnalyticsState& state = State();
     state.game = &game;
-    state.sessionStart = GameTime::UtcNow();
+    state.sessionStart = Now();
     ResetTimeInGameRequest();
     FillNames(state.sourceNames, state.sinkNames);
 }
@@ -209,7 +232,7 @@ void Analytics::UpdateTimeInGame() {
         return;
     }
     AnalyticsState& state = State();
-    const DateTime now = GameTime::UtcNow();
+    const DateTime now = Now();
     const std::int64_t seconds = WholeSeconds(now - state.timeInGameRequest);
     if (seconds < 0) {
         // The clock went back: nothing is added or taken, counting goes on from the new now.
@@ -222,7 +245,7 @@ void Analytics::UpdateTimeInGame() {
 }
 
 void Analytics::ResetTimeInGameRequest() {
-    State().timeInGameRequest = GameTime::UtcNow();
+    State().timeInGameRequest = Now();
 }
 
 std::int64_t Analytics::GetTimeInGame() {
@@ -233,7 +256,7 @@ std::int64_t Analytics::GetTimeInGame() {
 
 std::int64_t Analytics::GetSessionDuration() {
     // A clock set back before the session started reads as a session just begun, never a negative length.
-    const std::int64_t seconds = WholeSeconds(GameTime::UtcNow() - State().sessionStart);
+    const std::int64_t seconds = WholeSeconds(Now() - State().sessionStart);
     return seconds > 0 ? seconds : 0;
 }
 
@@ -377,7 +400,7 @@ void Analytics::LogUserStateInit() {
     }
     std::int64_t maxed = 0;
     std::array<std::int64_t, 4> byRarity{}; // Common, Rare, Epic, Legendary
-    for (const Truck* truck : game->ownedTrucks) {
+    for (const Truck* truck : game->World().ownedTrucks) {
         if (truck->IsMaxed()) {
             ++maxed;
         }
@@ -388,7 +411,7 @@ void Analytics::LogUserStateInit() {
     }
     FirebaseParameterBuilder parameters = GetBaseParams();
     parameters.AddAttribute("cities_current", game->UnlockedCities())
-        .AddAttribute("fleet_total", game->ownedTrucks.size())
+        .AddAttribute("fleet_total", game->World().ownedTrucks.size())
         .AddAttribute("max_upgraded_fleet", maxed)
         .AddAttribute("fleet_common", byRarity[0])
         .AddAttribute("fleet_rare", byRarity[1])

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace Engine {
+class WallClock;
+}
+
 namespace Platform {
 class AnalyticsService;
 class AttributionService;
@@ -87,6 +91,20 @@ public:
     private:
         Platform::AnalyticsService* previous = nullptr;
         Platform::AttributionService* previousAttribution = nullptr;
+    };
+
+    // The clock of the session and time-in-game counts while no controller is bound (a bound controller's
+    // context clock counts while it is); none: the device's. It must outlive its installation.
+    static void SetClock(const Engine::WallClock* clock);
+    class ScopedClock {
+    public:
+        explicit ScopedClock(const Engine::WallClock& clock);
+        ~ScopedClock();
+        ScopedClock(const ScopedClock&) = delete;
+        ScopedClock& operator=(const ScopedClock&) = delete;
+
+    private:
+        const Engine::WallClock* previous = nullptr;
     };
 
     // Set-up and bookkeeping.

@@ -84,9 +84,10 @@ std::string TextOf(const nlohmann::json& map, const char* key) {
 
 } // namespace
 
-AppsFlyerManager::AppsFlyerManager(Platform::AttributionService* attribution, Engine::Os* os, Settings settings,
+AppsFlyerManager::AppsFlyerManager(Platform::AttributionService* attribution, Engine::Os* os,
+                                   const Engine::WallClock& clock, Settings settings,
                                    std::function<std::string()> accountId, std::string name)
-    : Node(std::move(name)), attribution(attribution), os(os), settings(std::move(settings)),
+    : Node(std::move(name)), attribution(attribution), os(os), clock(clock), settings(std::move(settings)),
       accountId(std::move(accountId)) {
     instance = this;
 }
@@ -129,7 +130,7 @@ void AppsFlyerManager::OnConversionDataSuccess(const std::string& conversionData
         return;
     }
     Debug("didReceiveConversionData", conversionData);
-    const std::int64_t now = GameTime::UtcNow().Ticks();
+    const std::int64_t now = GameTime::UtcNow(clock).Ticks();
     if (now - lastLoginTicks <= LOGIN_INTERVAL_TICKS) {
         return;
     }

@@ -11,6 +11,7 @@
 #include "engine/scene/Weak.h"
 
 namespace Engine {
+class WallClock;
 class Os;
 }
 
@@ -37,10 +38,10 @@ public:
         std::vector<std::string> storeLinkHosts;
     };
 
-    // The service and the OS (none: links are not opened) must outlive the manager. accountId gives the
-    // signed-in cloud account (none or empty: no id).
-    AppsFlyerManager(Platform::AttributionService* attribution, Engine::Os* os, Settings settings,
-                     std::function<std::string()> accountId, std::string name = "AppsFlyerManager");
+    // The service, the OS (none: links are not opened) and the clock that times "af_login" must outlive the
+    // manager. accountId gives the signed-in cloud account (none or empty: no id).
+    AppsFlyerManager(Platform::AttributionService* attribution, Engine::Os* os, const Engine::WallClock& clock,
+                     Settings settings, std::function<std::string()> accountId, std::string name = "AppsFlyerManager");
     ~AppsFlyerManager() override;
 
     static AppsFlyerManager* Instance() { return instance.Get(); }
@@ -70,6 +71,7 @@ private:
 
     Platform::AttributionService* attribution;
     Engine::Os* os;
+    const Engine::WallClock& clock;
     Settings settings;
     std::function<std::string()> accountId;
     Engine::ScopedConnection consentLink; // sets the player's id once consent arrives after the start

@@ -5,21 +5,14 @@
 #include "engine/core/Checked.h"
 #include "engine/core/Log.h"
 #include "shell/ExtensionMethods.h"
-#include "shell/IWalletDialogs.h"
 
 namespace Kivvy {
-void Currency::AddCurrency(const Currency& other) {
+MaybeRefusal Currency::AddCurrency(const Currency& other) {
     if (other.Type == Type) {
         Amount = Engine::SaturatingAdd(Amount, other.Amount);
-        return;
+        return std::nullopt;
     }
-    const std::string header = "Unsupported currency!";
-    const std::string text = "Can't add " + GetTypeName() + " to " + other.GetTypeName();
-    if (IWalletDialogs* dialogs = IWalletDialogs::Registered()) {
-        dialogs->TextDialog(header, text);
-    } else {
-        Engine::Log::Warning("[Currency] " + header + " " + text);
-    }
+    return Refusal{"Unsupported currency!", "Can't add " + GetTypeName() + " to " + other.GetTypeName()};
 }
 
 bool Currency::SubstractCurrency(const Currency& other) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/CurrencyType.h"
+#include "shell/Refusal.h"
 
 namespace Kivvy {
 
@@ -15,8 +16,9 @@ public:
     Currency() = default;
     Currency(CurrencyType type, std::int64_t amount) : Type(type), Amount(amount) {}
 
-    // Adds an amount of the same type (no sign check); another type adds nothing and tells the player.
-    void AddCurrency(const Currency& other);
+    // Adds an amount of the same type (no sign check); another type adds nothing and is refused, for the caller
+    // to tell the player.
+    [[nodiscard]] MaybeRefusal AddCurrency(const Currency& other);
     // False, and nothing taken, when the other amount is negative or above this one. Types are not compared.
     bool SubstractCurrency(const Currency& other);
     bool CanSubstractCurrency(const Currency& other) const;

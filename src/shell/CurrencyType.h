@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+#include <utility>
 #include "engine/json/EnumRange.h"
 
 namespace Kivvy {
@@ -10,6 +12,14 @@ enum class CurrencyType : int {
     Zindo = 1,
     Scrap = 2,
     CityKeys = 3,
+};
+
+// The value names, as the content files, the wallet's save keys and the logs write them.
+inline constexpr std::pair<CurrencyType, std::string_view> CURRENCY_TYPE_NAMES[] = {
+    {CurrencyType::Coins, "Coins"},
+    {CurrencyType::Zindo, "Zindo"},
+    {CurrencyType::Scrap, "Scrap"},
+    {CurrencyType::CityKeys, "CityKeys"},
 };
 
 } // namespace Kivvy

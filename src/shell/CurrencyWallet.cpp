@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/JsonTraits.h"
 #include "services/Analytics.h"
-#include "shell/IWalletDialogs.h"
+#include "shell/IDialogPort.h"
 
 namespace Kivvy {
 namespace {
@@ -43,7 +43,7 @@ CurrencyWallet::CurrencyWallet()
       currencyConversionTable{{CurrencyType::Coins, {{CurrencyType::Zindo, COINS_PER_ZINDO_RATE}}}} {}
 
 CurrencyWallet::CurrencyWallet(const CurrencyWallet& other)
-    : currencies(other.currencies), currencyConversionTable(other.currencyConversionTable) {}
+    : currencies(other.currencies), currencyConversionTable(other.currencyConversionTable), dialogs(other.dialogs) {}
 
 CurrencyWallet& CurrencyWallet::operator=(const CurrencyWallet& other) {
     currencies = other.currencies;
@@ -92,7 +92,7 @@ bool CurrencyWallet::HasEnoughCurrency(const Currency& cost, bool showDialog) {
     }
     switch (cost.Type) {
     case CurrencyType::Zindo:
-        if (IWalletDialogs* dialogs = IWalletDialogs::Registered()) {
+        if (dialogs != nullptr) {
             dialogs->ZindoShortDialog();
         } else {
             Engine::Log::Warning("[CurrencyWallet] No dialog system for the Zindo shortage");
@@ -129,16 +129,15 @@ void CurrencyWallet::ConvertCurrency(const Currency& shortCurrency, CurrencyType
     const Currency missingCurrency(shortCurrency.Type, missing);
     const std::string header = "Not enough " + EnumNameOf(shortCurrency.Type) + "!";
     const std::string text = "Buy missing " + shortCurrency.GetTextIcon() + " " + std::to_string(missing) + "?";
-    IWalletDialogs* dialogs = IWalletDialogs::Registered();
     if (dialogs == nullptr) {
         Engine::Log::Warning("[CurrencyWallet] No dialog system for: " + header);
         return;
     }
     const std::weak_ptr<char> alive = lifeToken;
-    dialogs->ConversionDialog(header, text, price.ToString(), [this, alive, price, missingCurrency]() {
-        if (IWalletDialogs* open = IWalletDialogs::Registered()) {
-            open->ClearStack();
-        }
+    // The port outlives the dialogs it opened, the wallet may not.
+    IDialogPort* port = dialogs;
+    dialogs->ConversionDialog(header, text, price.ToString(), [this, alive, port, price, missingCurrency]() {
+        port->ClearStack();
         if (alive.expired()) {
             return;
         }
@@ -151,11 +150,7 @@ void CurrencyWallet::ConvertCurrency(const Currency& shortCurrency, CurrencyType
 }
 
 void CurrencyWallet::ShowTextDialog(const std::string& header, const std::string& text) const {
-    if (IWalletDialogs* dialogs = IWalletDialogs::Registered()) {
-        dialogs->TextDialog(header, text);
-        return;
-    }
-    Engine::Log::Warning("[CurrencyWallet] No dialog system for: " + header + " " + text);
+    IDialogPort::TextDialogOn(dialogs, "CurrencyWallet", header, text);
 }
 
 } // namespace Kivvy

@@ -12,6 +12,8 @@
 
 namespace Kivvy {
 
+class IDialogPort;
+
 // The player's balances. Every change goes through AddCurrency or SubstractCurrency and names an analytics
 // source or sink; a shortage is answered with a dialog, for coins with an offer to pay the missing coins in Zindo.
 class CurrencyWallet {
@@ -19,6 +21,10 @@ public:
     CurrencyWallet();
     CurrencyWallet(const CurrencyWallet& other);
     CurrencyWallet& operator=(const CurrencyWallet& other);
+
+    // Where the wallet's dialogs open; it must outlive the wallet. Not copied by assignment: the wallet keeps its
+    // own place. None: each dialog becomes a warning.
+    void SetDialogs(IDialogPort* port) { dialogs = port; }
 
     // Adds to the balance of the currency's type; a negative amount lowers it.
     void AddCurrency(const Currency& currency, Analytics::Source source, std::string_view sourceId);
@@ -43,6 +49,7 @@ private:
     void ConvertCurrency(const Currency& shortCurrency, CurrencyType payingType);
     void ShowTextDialog(const std::string& header, const std::string& text) const;
 
+    IDialogPort* dialogs = nullptr;
     // A confirm button that outlives the wallet does nothing.
     std::shared_ptr<char> lifeToken = std::make_shared<char>();
 };

@@ -20,11 +20,21 @@
 #include "world/WorldContent.h"
 
 namespace Kivvy {
+namespace {
+
+Engine::Random& RandomOf(const GameContext& context) {
+    return context.random != nullptr ? *context.random : Engine::Random::Global();
+}
+
+} // namespace
 
 Game::Game(GameContext gameContext, std::string name)
-    : Node(std::move(name)), saveData(GameTime::UtcNow()), xpProgressionLevels(gameContext.xpProgressionLevels),
-      context(std::move(gameContext)) {
+    : Node(std::move(name)), saveData(GameTime::UtcNow(gameContext.Clock())),
+      xpProgressionLevels(gameContext.xpProgressionLevels), context(std::move(gameContext)),
+      world(context.Clock(), RandomOf(context), {context.world, context.cargo, context.trucks},
+            {this, this, this, &Dialogs()}) {
     Rect().Stretch();
+    saveData.playerWallet.SetDialogs(&Dialogs());
 }
 
 Game::~Game() = default;
@@ -62,21 +72,9 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
 void Game::Awake() {
     // The badge tree exists before any start-up step of any scene object.
     notificationSystem = std::make_unique<InGameNotificationSystem>();
-    if (WorldContent* world = context.world) {
-        cityGraph.cityUpgradeData = world->UpgradeTables();
-        cityGraph.cityUnlockRequiredKeys = world->cityUnlockRequiredKeys;
-    }
-    if (const CargoContent* cargo = context.cargo) {
-        Engine::Random& random = context.random != nullptr ? *context.random : Engine::Random::Global();
-        jobSystem = std::make_unique<JobSystem>(cityGraph.cities, random, cargo->catalogs, cargo->cargoRefreshInterval);
-    }
-    if (jobSystem != nullptr) {
-        jobSystem->SetServices(JobSystem::Services{this});
-    }
-    cityGraph.SetServices(CityGraph::Services{this, this, jobSystem.get(), this});
-    CreateTrucks();
+    CreateTruckViews();
     if (CanvasPixelScaler* scaler = canvasPixelScaler.Get()) {
-        canvasLink = scaler->onCanvasChanged.Add([this](CanvasPixelScaler& changed) { OnCanvasChanged(changed); });
+        Listen(scaler->onCanvasChanged, [this](CanvasPixelScaler& changed) { OnCanvasChanged(changed); });
     }
 }
 
@@ -98,15 +96,11 @@ void Game::OnDestroy() {
     if (TopPanel* panel = topPanel.Get()) {
         panel->UnsubscribeFromEvents();
     }
-    cityGraph.UnsubscribeFromCityLock();
-    levelUpRewardLink.Disconnect();
-    levelUpTaskLink.Disconnect();
-    cityEnterLinks.clear();
-    canvasLink.Disconnect();
+    world.cityGraph.UnsubscribeFromCityLock();
 }
 
 bool Game::HasMap() const {
-    return context.world != nullptr;
+    return world.HasMap();
 }
 
 // Start-up steps.
@@ -123,11 +117,10 @@ void Game::InitTopPanel() {
 }
 
 void Game::BuildCities() {
-    if (!HasMap()) {
+    if (!world.BuildCities()) {
         ExtensionMethods::ThisObjectLogError(*this, "Failed to find map - cannot load cities");
         return;
     }
-    cityGraph.Build(context.world->map);
     mapLines.clear();
     for (const std::unique_ptr<MapLine>& line : context.world->map.mapLines) {
         mapLines[&line->edge] = line.get();
@@ -136,14 +129,14 @@ void Game::BuildCities() {
 
 void Game::SetNextJobsUtc() {
     // Every city gets new jobs at the first tick.
-    cityGraph.SetNextJobsUtc(GameTime::UtcNow());
+    world.cityGraph.SetNextJobsUtc(UtcNow());
 }
 
 void Game::CreateProgression() {
     // These exist before the load, which fills them in place.
     saveData.xp = std::make_unique<ProgressionPoints>(std::span<const ProgressionLevelPointsPair>(xpProgressionLevels));
     saveData.taskSystem =
-        std::make_unique<TaskSystem>(std::make_unique<GameTaskPort>(*this), GameTime::Clock(), Random());
+        std::make_unique<TaskSystem>(std::make_unique<GameTaskPort>(*this), context.Clock(), Random());
     saveData.kivvyPassData.kivvyPassTaskSystem = std::make_unique<KivvyPassTaskSystem>();
 }
 
@@ -154,7 +147,7 @@ void Game::InitializeNotifications() {
 }
 
 void Game::AttachCityUpgradeData() {
-    cityGraph.AttachUpgradeData();
+    world.cityGraph.AttachUpgradeData();
 }
 
 void Game::RegisterScreens() {
@@ -169,8 +162,8 @@ void Game::SubscribeToLevelUps() {
     // Rewards are granted before the task systems count the level.
     levelUpRewards = BuildLevelUpRewards();
     if (ProgressionPoints* xp = XP()) {
-        levelUpRewardLink = xp->onLevelUp.Add([this](int newLevel) { GrantLevelUpRewards(newLevel, levelUpRewards); });
-        levelUpTaskLink = xp->onLevelUp.Add([](int) { ProgressionPoints::onLevelUpTask.Raise(); });
+        Listen(xp->onLevelUp, [this](int newLevel) { GrantLevelUpRewards(newLevel, levelUpRewards); });
+        Listen(xp->onLevelUp, [](int) { ProgressionPoints::onLevelUpTask.Raise(); });
     }
 }
 
@@ -188,7 +181,7 @@ void Game::PrepareTopPanel() {
 
 void Game::CalculateRoutes() {
     if (HasMap()) {
-        cityGraph.CalculateRoutesAndUnlockCities();
+        world.cityGraph.CalculateRoutesAndUnlockCities();
     }
 }
 
@@ -227,7 +220,7 @@ void Game::SetInitialized() {
 }
 
 void Game::SubscribeToCityLock() {
-    cityGraph.SubscribeToCityLock();
+    world.cityGraph.SubscribeToCityLock();
 }
 
 void Game::StartRemoteConfigRefresh() {
@@ -240,26 +233,15 @@ void Game::StartRemoteConfigRefresh() {
 Engine::Routine Game::GameTick() {
     const Engine::WaitForSeconds oneSecond(1); // scaled game time
     for (;;) {
-        TickWorld(GameTime::UtcNow());
+        TickWorld(UtcNow());
         co_await oneSecond;
     }
 }
 
 void Game::TickWorld(Engine::DateTime utcNow) {
-    const std::vector<CityData*>& cities = cityGraph.cities;
-    for (std::size_t i = 0; i < cities.size(); ++i) {
-        CityData* city = cities[i];
-        if (city->nextJobsUtc < utcNow) {
-            SpawnNewJobs(*city, utcNow);
-        }
-    }
-    // One after another, so a catch-up pays the trucks in ownership order.
-    for (std::size_t i = 0; i < ownedTrucks.size(); ++i) {
-        Truck* truck = ownedTrucks[i];
-        if (saveData.tutorialFinished && truck->Owned() && !truck->truckData->deactivated) {
-            truck->Tick(utcNow);
-        }
-    }
+    // Trucks wait for the end of the forced tutorial.
+    world.HoldTrips(!saveData.tutorialFinished);
+    world.Tick(utcNow);
     if (Screen* screen = activeScreen.Get()) {
         screen->Tick(utcNow);
     }

@@ -16,18 +16,16 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Weak.h"
-#include "fleet/ITruckOwner.h"
-#include "fleet/TruckByCurrentCityNameComparer.h"
-#include "fleet/TruckRoster.h"
 #include "shell/GameContext.h"
 #include "shell/IRewardable.h"
 #include "shell/SaveData.h"
 #include "ui/ICanvasChangeListener.h"
+#include "ui/SceneDialogPort.h"
 #include "ui/Screen.h"
 #include "world/CityGraph.h"
 #include "world/CityGraphServices.h"
 #include "world/ExtraRewardType.h"
-#include "world/JobServices.h"
+#include "world/World.h"
 
 namespace Engine {
 class ScrollView;
@@ -47,9 +45,9 @@ class Vehicle;
 class VehiclePart;
 
 // The controller of the game scene. It owns the save record (and through it the wallet and the experience
-// counter), the road graph over the authored cities, the screen registry and stack; it runs the scene start-up
-// in its fixed order, the one-second world tick, the back key, the quit dialog, pausing and resuming. Every
-// screen and game system is given it when it is initialised.
+// counter), the world (cities' run state, jobs, trucks), the screen registry and stack; it runs the scene
+// start-up in its fixed order, the one-second world tick, the back key, the quit dialog, pausing and resuming.
+// Every screen and game system is given it when it is initialised.
 //
 // The methods are grouped by family; each family lives in the subsystem that owns its behaviour:
 // shell/Game.cpp (core, start-up, tick, back key, quit, pause, queries), shell/GameSave.cpp (the device save),
@@ -60,29 +58,16 @@ class Game final : public Engine::Node,
                    public ICanvasChangeListener,
                    public ICityWallet,
                    public ICityDialogs,
-                   public ICityTrucks,
-                   public IJobTrucks,
-                   public ITruckOwner {
+                   public IWorldSink {
 public:
-    static constexpr float TIME_SPEEDUP = 200.0f; // trips run this many times faster than the nominal speeds
     static constexpr std::string_view SAVE_DATA_KEY = "saveData";
     static constexpr std::string_view LAST_SAVED_TIME = "lastSavedTime";
-    static constexpr std::string_view LAST_CLOUD_SYNC_TIME = "lastCloudSyncTime";
     static constexpr std::string_view HIGHEST_SEEN_TIME = "highestSeenUtc";
-    static constexpr std::string_view VIP_PRODUCT_ID = "vip_pack";
-    static constexpr std::string_view LAST_UPLOAD_SENT_TIME = "lastUploadSentTime";
-    static constexpr std::string_view SAVE_CHOICE_KEY = "saveChoicePending";
-    static constexpr std::string_view KEEP_CLOUD_KEY = "keepCloudPending";
-    static constexpr std::int32_t LINK_REWARD_ZINDO = 200;
-    static constexpr float CLOUD_REREAD_TIMEOUT_SECONDS = 30.0f;
 
     // Process-wide state: it survives a scene reload.
-    static inline const Engine::TimeSpan ClockTolerance = Engine::TimeSpan::FromMinutes(5);
-    static inline const Engine::TimeSpan SameSaveTolerance = Engine::TimeSpan::FromSeconds(1);
     // Set at the very end of the scene start-up and cleared when the controller is destroyed; other code tests
     // it before acting on the scene.
     static inline bool Initialized = false;
-    static inline bool SaveConflictPending = false;       // a device/cloud save choice is open
     static inline bool AccountDeletionInProgress = false; // cleared at scene start
     static inline bool localProgressDeleted = false;      // once set, SaveGame does nothing; cleared at scene start
     static inline Engine::Event<> onExtraRewardEarned;
@@ -112,16 +97,23 @@ public:
     const CurrencyWallet& PlayerWallet() const { return saveData.playerWallet; }
     ProgressionPoints* KivvyPassXP() const { return saveData.kivvyPassData.kivvyPassXp.get(); }
     ExtraRewardsData& ExtraRewards() { return saveData.extraRewards; }
-    const std::vector<CityData*>& Cities() const override { return cityGraph.cities; }
+    const std::vector<CityData*>& Cities() const { return world.Cities(); }
     const GameContext& Context() const { return context; }
+    // Where the wallet's, the trucks' and the rewards' dialogs open: the context's port, or the scene's.
+    IDialogPort& Dialogs() { return context.dialogs != nullptr ? *context.dialogs : sceneDialogs; }
+    // The game clock's now (the context's clock), as UTC.
+    Engine::DateTime UtcNow() const { return GameTime::UtcNow(context.Clock()); }
+    Kivvy::World& World() { return world; }
+    const Kivvy::World& World() const { return world; }
 
     // Queries.
-    int UnlockedCities() const { return cityGraph.UnlockedCities(); }
+    int UnlockedCities() const { return world.cityGraph.UnlockedCities(); }
     // True while the forced tutorial is not finished.
     bool TutorialRunning() const;
-    // The entry `direction` steps away from `current` in `order`, wrapping around; a current entry that is not in
-    // the order counts as standing at -1. None for an empty order.
-    template <class T> static T* NextInCycle(std::span<T* const> order, const T* current, int direction);
+    // World::NextInCycle, as the screens know it.
+    template <class T> static T* NextInCycle(std::span<T* const> order, const T* current, int direction) {
+        return Kivvy::World::NextInCycle<T>(order, current, direction);
+    }
 
     // Waits, frame by frame, until the forced tutorial is finished, then saves and runs the action.
     Engine::Routine WaitForFinishingTutorial(std::function<void()> action);
@@ -164,43 +156,28 @@ public:
     // The city's job list is refreshed at the given moment.
     void SpawnNewJobs(CityData& city, Engine::DateTime utcNow);
     // The jobs of the world; none without authored job content.
-    JobSystem* Jobs() const { return jobSystem.get(); }
+    JobSystem* Jobs() const { return world.Jobs(); }
 
-    // Trucks.
-    // The load's truck step: every truck, in order, gets its record (an old uid's record is taken over when no
-    // record has the uid yet; a truck without one gets a new record), binds it and the VIP factor, joins the
-    // truck list of the city it stands in, which is unlocked, and is added to the owned trucks unless it is
-    // locked.
-    void LoadTrucks();
+    // Trucks: the world's, as the screens ask the controller for them (see World).
+    void LoadTrucks(); // the load's truck step over the save's truck records
     void InitializeAudioSettings();
-    // The save's truck step: every truck's part states into its record.
     void WriteTrucksToRecords();
-    // Appends the truck to the owned trucks and its parts to the parts pool, without a duplicate check: once per
-    // owned truck.
-    void AddTruck(Truck& truck) override;
-    // The jobs' and trucks' draws: the context's generator, or the engine's.
-    Engine::Random& Random() override;
-    // The owned trucks that are not deactivated, in ownership order.
+    void AddTruck(Truck& truck);
+    Engine::Random& Random(); // the context's generator, or the engine's
     std::vector<Truck*> OwnedActiveTrucks() const;
     std::vector<VehiclePart*> LockedPartsPool() const;
     std::vector<VehiclePart*> UnlockedPartsPool() const;
-    // Every unlocked part holds the most duplicates allowed; true without unlocked parts.
     bool MaxDuplicatesReachedOnAllParts() const;
-    // With no truck, the first owned active truck. Otherwise the truck `direction` steps away among the owned
-    // active trucks ordered by truckComparer (those on the road first), wrapping around.
     Truck* NextTruck(const Truck* truck, int direction) const;
     Truck* FindTruck(std::string_view uid) const;
-    // True when no owned active truck has a slot of the kind, also when there is none.
-    bool NoVehiclesWithCargoType(CargoType type) override;
-    void CollectCargoAboardTrucksIn(const CityData& city, std::vector<const Cargo*>& jobs) override;
-    bool HasActiveTruckIn(const CityData& city) override;
-    // Some owned active truck on the road has the city on its route.
-    bool ThisCityIsInRoute(const CityData& city) override;
+    bool NoVehiclesWithCargoType(CargoType type);
+    bool HasActiveTruckIn(const CityData& city);
+    bool ThisCityIsInRoute(const CityData& city);
 
     // Rewards.
     // A truck reached a city of its route, still standing on the road it leaves: the road pays its waiting
     // reward, then each job that ends here pays its reward and experience, in order.
-    void OnTruckCityEnter(Truck& truck, CityData& city);
+    void OnTruckCityEnter(Truck& truck, CityData& city) override;
     // The road's waiting reward, granted with its dialog; nothing without one (or without a road).
     void GrantCityEdgeExtraReward(CityEdge* edge);
     // The reward a road of the kind pays now, scaled with the current level; none for a kind that pays nothing.
@@ -269,14 +246,7 @@ public:
     // a slot of its own and gives it back here when it lets go.
     Engine::Weak<Engine::Node> truckViewContainer;
 
-    Engine::Weak<Screen> activeScreen;      // the screen on top
-    CityGraph cityGraph;                    // the cities in map-dot order and their roads
-    std::vector<Truck*> allTrucks;          // every truck object of the scene, owned or not
-    std::vector<Truck*> ownedTrucks;        // the player's trucks, in order of acquisition
-    std::vector<VehiclePart*> allPartsPool; // the parts of all owned trucks
-    TruckByCurrentCityNameComparer truckComparer;
-    Truck* campaign4TruckReward = nullptr; // the campaign's truck rewards, from the catalogue
-    Truck* campaign24TruckReward = nullptr;
+    Engine::Weak<Screen> activeScreen; // the screen on top
     SaveData saveData;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
     std::vector<LevelUpRewardEntry> levelUpRewards;              // built at scene start, never changed
@@ -295,10 +265,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // One display object per truck, kept hidden under the controller until a screen shows it.
+    void CreateTruckViews();
     Engine::Routine GameTick();
-
-    // The scene's truck objects, made from the authored catalogue when the controller wakes.
-    void CreateTrucks();
 
     // Start-up steps, in their order.
     void ClearStaticFlags();
@@ -328,37 +297,11 @@ private:
     bool HasMap() const;
 
     GameContext context;
-    std::unique_ptr<JobSystem> jobSystem; // after the graph, whose city list it walks, so it goes first
+    SceneDialogPort sceneDialogs;
+    Kivvy::World world; // after the save record, whose truck records its trucks are bound to, so it goes first
     std::unique_ptr<InGameNotificationSystem> notificationSystem; // the badge tree of this scene
-    Engine::ScopedConnection levelUpRewardLink;                   // the experience counter's level-ups: rewards
-    Engine::ScopedConnection levelUpTaskLink;                     // the experience counter's level-ups: tasks
-    std::vector<Engine::ScopedConnection> cityEnterLinks;         // every truck's arrivals
-    Engine::ScopedConnection canvasLink;                          // the scaler's changes
     std::unordered_map<const CityEdge*, MapLine*> mapLines;       // each road's line, for its reward icon
-    TruckRoster truckRoster; // owns allTrucks; last, so its trucks leave the cities first
 };
-
-template <class T> T* Game::NextInCycle(std::span<T* const> order, const T* current, int direction) {
-    const int count = static_cast<int>(order.size());
-    if (count == 0) {
-        return nullptr;
-    }
-    if (current == nullptr) {
-        return order.front();
-    }
-    int index = -1;
-    for (int i = 0; i < count; ++i) {
-        if (order[static_cast<std::size_t>(i)] == current) {
-            index = i;
-            break;
-        }
-    }
-    int next = (index + direction) % count;
-    if (next < 0) {
-        next += count;
-    }
-    return order[static_cast<std::size_t>(next)];
-}
 
 template <class T> T* Game::GetScreen() const {
     for (const auto& [type, screen] : screens) {

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/GameTime.h"
 #include "shell/ProgressionLevelPointsPair.h"
 
 namespace Engine {
 class Os;
+class WallClock;
 class PreferenceStore;
 class Random;
 } // namespace Engine
@@ -20,6 +22,7 @@ class AttributionService;
 namespace Kivvy {
 
 class CargoContent;
+class IDialogPort;
 class TruckCatalog;
 class WorldContent;
 
@@ -31,11 +34,17 @@ public:
 };
 
 // What the game controller is given by the app, or by a test: its collaborators, borrowed for the controller's
-// life, and the authored tables it starts from. The clock is GameTime's.
+// life, and the authored tables it starts from.
 struct GameContext {
     explicit GameContext(Engine::PreferenceStore& preferences) : preferences(preferences) {}
 
+    // The clock every "now" of the game logic is read from.
+    Engine::WallClock& Clock() const { return clock != nullptr ? *clock : GameTime::SystemClock(); }
+
     Engine::PreferenceStore& preferences;
+    Engine::WallClock* clock = nullptr; // the application's wall clock; none: the device's
+    IDialogPort* dialogs = nullptr;     // where the model's dialogs open; none: the scene's dialog system
+
     WorldContent* world = nullptr;        // the authored world; none: a run without a map and without cities
     const CargoContent* cargo = nullptr;  // the authored job content; none: no jobs are made
     const TruckCatalog* trucks = nullptr; // the authored trucks; none: a run without trucks

@@ -24,11 +24,11 @@ bool Game::TrySaveLocally(Engine::DateTime& utcNow) {
     ExtensionMethods::ThisObjectLog(*this, "Saving game");
     WriteTrucksToRecords();
     const std::string json = Engine::Json::Write(saveData);
-    const Engine::DateTime now = GameTime::UtcNow();
+    const Engine::DateTime now = UtcNow();
     Engine::PreferenceStore& store = context.preferences;
     store.SetString(SAVE_DATA_KEY, json);
     SaveTimestamps::WriteUtc(store, LAST_SAVED_TIME, now);
-    if (now > SaveTimestamps::ReadUtc(store, HIGHEST_SEEN_TIME)) {
+    if (now > SaveTimestamps::ReadUtc(store, HIGHEST_SEEN_TIME, now)) {
         SaveTimestamps::WriteUtc(store, HIGHEST_SEEN_TIME, now);
     }
     if (!store.Flush()) {

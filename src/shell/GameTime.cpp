@@ -13,49 +13,27 @@ using Engine::DateTime;
 using Engine::DateTimeKind;
 using Engine::TimeSpan;
 
-Engine::WallClock& SystemClock() {
+} // namespace
+
+Engine::WallClock& GameTime::SystemClock() {
     static Engine::SystemWallClock clock;
     return clock;
 }
 
-Engine::WallClock* installedClock = nullptr;
-
-Engine::WallClock& CurrentClock() {
-    return installedClock != nullptr ? *installedClock : SystemClock();
+DateTime GameTime::UtcNow(const Engine::WallClock& clock) {
+    return clock.UtcNow().WithKind(DateTimeKind::Utc);
 }
 
-} // namespace
-
-void GameTime::SetClock(Engine::WallClock& clock) {
-    installedClock = &clock;
+DateTime GameTime::UtcNow(const Engine::WallClock* clock) {
+    return clock != nullptr ? UtcNow(*clock) : UtcNow(SystemClock());
 }
 
-void GameTime::ResetClock() {
-    installedClock = nullptr;
+DateTime GameTime::LocalNow(DateTime utcNow) {
+    return Engine::LocalTimeZone::ToLocal(utcNow);
 }
 
-GameTime::ScopedClock::ScopedClock(Engine::WallClock& clock) : previous(installedClock) {
-    SetClock(clock);
-}
-
-GameTime::ScopedClock::~ScopedClock() {
-    installedClock = previous;
-}
-
-const Engine::WallClock& GameTime::Clock() {
-    return CurrentClock();
-}
-
-DateTime GameTime::UtcNow() {
-    return CurrentClock().UtcNow().WithKind(DateTimeKind::Utc);
-}
-
-DateTime GameTime::LocalNow() {
-    return Engine::LocalTimeZone::ToLocal(UtcNow());
-}
-
-DateTime GameTime::LocalToday() {
-    return LocalNow().Date();
+DateTime GameTime::LocalToday(DateTime utcNow) {
+    return LocalNow(utcNow).Date();
 }
 
 DateTime GameTime::ToUtc(DateTime time) {
@@ -65,19 +43,14 @@ DateTime GameTime::ToUtc(DateTime time) {
     return time.ToUniversalTime();
 }
 
-DateTime GameTime::LocalTimeOfDayAsUtc(TimeSpan timeOfDay, int daysFromToday) {
-    const DateTime local = LocalToday() + TimeSpan(daysFromToday * TimeSpan::TICKS_PER_DAY) + timeOfDay;
+DateTime GameTime::LocalTimeOfDayAsUtc(TimeSpan timeOfDay, int daysFromToday, DateTime utcNow) {
+    const DateTime local = LocalToday(utcNow) + TimeSpan(daysFromToday * TimeSpan::TICKS_PER_DAY) + timeOfDay;
     return Engine::LocalTimeZone::ToUtc(local);
 }
 
 DateTime GameTime::LocalTimeOfDayOn(DateTime utc, TimeSpan timeOfDay) {
     const DateTime localDate = Engine::LocalTimeZone::ToLocal(ToUtc(utc)).Date();
     return Engine::LocalTimeZone::ToUtc(localDate + timeOfDay);
-}
-
-DateTime GameTime::GenerateDailyTimeStamp(DateTime time, TimeSpan timeInDay) {
-    // One reading of the clock, so "now" cannot move between the comparisons.
-    return GenerateDailyTimeStamp(time, timeInDay, UtcNow());
 }
 
 DateTime GameTime::GenerateDailyTimeStamp(DateTime time, TimeSpan timeInDay, DateTime utcNow) {

@@ -10,44 +10,28 @@ class WallClock;
 
 namespace Kivvy {
 
-// The one clock of the game logic (device UTC) and the daily-reset arithmetic in the device's local zone.
-// Timeouts use real time since start-up instead.
+// The game logic's reading of a wall clock (device UTC) and the daily-reset arithmetic in the device's local
+// zone. The clock itself is passed in (the game's is in its context); timeouts use real time since start-up.
 class GameTime {
 public:
-    // The clock "now" comes from; the process-wide system clock until one is installed. The clock must
-    // outlive its installation.
-    static void SetClock(Engine::WallClock& clock);
-    static void ResetClock();
+    // The device's own clock, for a game given none.
+    static Engine::WallClock& SystemClock();
 
-    // Installs a clock for its own lifetime and restores the previous one; tests use it.
-    class ScopedClock {
-    public:
-        explicit ScopedClock(Engine::WallClock& clock);
-        ~ScopedClock();
-        ScopedClock(const ScopedClock&) = delete;
-        ScopedClock& operator=(const ScopedClock&) = delete;
-
-    private:
-        Engine::WallClock* previous = nullptr;
-    };
-
-    // The clock now installed, for objects that are handed their clock.
-    static const Engine::WallClock& Clock();
-    static Engine::DateTime UtcNow();
-    static Engine::DateTime LocalNow();
+    static Engine::DateTime UtcNow(const Engine::WallClock& clock);
+    // The same; none: the device's clock.
+    static Engine::DateTime UtcNow(const Engine::WallClock* clock);
+    static Engine::DateTime LocalNow(Engine::DateTime utcNow);
     // Local midnight of LocalNow.
-    static Engine::DateTime LocalToday();
+    static Engine::DateTime LocalToday(Engine::DateTime utcNow);
 
     // The zero time stays zero; a UTC time is unchanged; local and unspecified times are read as local.
     static Engine::DateTime ToUtc(Engine::DateTime time);
     // LocalToday + daysFromToday days + timeOfDay, as UTC.
-    static Engine::DateTime LocalTimeOfDayAsUtc(Engine::TimeSpan timeOfDay, int daysFromToday);
+    static Engine::DateTime LocalTimeOfDayAsUtc(Engine::TimeSpan timeOfDay, int daysFromToday, Engine::DateTime utcNow);
     // timeOfDay on the local date of utc, as UTC.
     static Engine::DateTime LocalTimeOfDayOn(Engine::DateTime utc, Engine::TimeSpan timeOfDay);
     // The stored reset moment while it is still ahead, else the next local occurrence of timeInDay, as UTC.
     // A timeInDay that the clocks skip that day (spring forward) falls on the transition instant.
-    static Engine::DateTime GenerateDailyTimeStamp(Engine::DateTime time, Engine::TimeSpan timeInDay);
-    // The same at a given moment instead of the clock's.
     static Engine::DateTime GenerateDailyTimeStamp(Engine::DateTime time, Engine::TimeSpan timeInDay,
                                                    Engine::DateTime utcNow);
 

@@ -4,7 +4,6 @@
 
 #include "engine/store/PreferenceStore.h"
 #include "shell/DateText.h"
-#include "shell/GameTime.h"
 
 namespace Kivvy {
 
@@ -12,14 +11,14 @@ using Engine::DateTime;
 using Engine::DateTimeKind;
 using Engine::TimeSpan;
 
-DateTime SaveTimestamps::ReadUtc(const Engine::PreferenceStore& store, std::string_view key) {
+DateTime SaveTimestamps::ReadUtc(const Engine::PreferenceStore& store, std::string_view key, DateTime utcNow) {
     if (!store.HasKey(key)) {
         return DateTime::MinValue();
     }
-    return ParseUtc(store.GetString(key));
+    return ParseUtc(store.GetString(key), utcNow);
 }
 
-DateTime SaveTimestamps::ParseUtc(std::string_view raw) {
+DateTime SaveTimestamps::ParseUtc(std::string_view raw, DateTime utcNow) {
     if (DateText::Trim(raw).empty()) {
         return DateTime::MinValue();
     }
@@ -29,12 +28,12 @@ DateTime SaveTimestamps::ParseUtc(std::string_view raw) {
     }
     if (const std::optional<DateTime> culture = DateText::ParseCurrentCulture(raw)) {
         const DateTime utc = culture->WithKind(DateTimeKind::Utc);
-        if (IsPlausible(utc)) {
+        if (IsPlausible(utc, utcNow)) {
             return utc;
         }
     }
     if (const std::optional<DateTime> invariant = DateText::ParseInvariant(raw)) {
-        if (IsPlausible(*invariant)) {
+        if (IsPlausible(*invariant, utcNow)) {
             return *invariant;
         }
     }
@@ -54,8 +53,8 @@ std::string SaveTimestamps::Format(DateTime utc) {
     return utc.ToRoundTripString();
 }
 
-bool SaveTimestamps::IsPlausible(DateTime utc) {
-    return utc <= GameTime::UtcNow() + TimeSpan(TimeSpan::TICKS_PER_DAY);
+bool SaveTimestamps::IsPlausible(DateTime utc, DateTime utcNow) {
+    return utc <= utcNow + TimeSpan(TimeSpan::TICKS_PER_DAY);
 }
 
 } // namespace Kivvy

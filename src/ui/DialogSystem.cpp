@@ -32,9 +32,19 @@ DialogSystem::DialogSystem(std::string name, std::shared_ptr<IDialogLook> dialog
     dim.SetColor(TINT_COLOR);
     dim.SetActive(false);
     tint = Engine::Weak<Engine::Image>(&dim);
+    Existing().emplace_back(this);
 }
 
-DialogSystem::~DialogSystem() = default;
+DialogSystem::~DialogSystem() {
+    std::erase_if(Existing(), [this](const Engine::Weak<DialogSystem>& system) {
+        return system.Get() == nullptr || system.Get() == this;
+    });
+}
+
+std::vector<Engine::Weak<DialogSystem>>& DialogSystem::Existing() {
+    static std::vector<Engine::Weak<DialogSystem>> systems;
+    return systems;
+}
 
 std::vector<DialogSystem::PendingTimeout>& DialogSystem::OrphanedTimeouts() {
     static std::vector<PendingTimeout> orphans;
@@ -47,7 +57,7 @@ void DialogSystem::Awake() {
         return;
     }
     instance = Engine::Weak<DialogSystem>(this);
-    linkConnection = linkOnTextClicked.Add([this](const std::string& linkId) { OnLinkClicked(linkId); });
+    Listen(linkOnTextClicked, [this](const std::string& linkId) { OnLinkClicked(linkId); });
     // Timed closes of a system that died before they were due run here.
     std::vector<PendingTimeout>& orphans = OrphanedTimeouts();
     for (PendingTimeout& orphan : orphans) {
@@ -63,7 +73,6 @@ void DialogSystem::OnDestroy() {
     if (instance.Get() == this) {
         instance.Reset();
     }
-    linkConnection.Disconnect();
     // A caller's flag may wait on these: the next system runs them when they are due.
     std::vector<PendingTimeout>& orphans = OrphanedTimeouts();
     for (PendingTimeout& pending : timeouts) {
@@ -130,11 +139,18 @@ void DialogSystem::RunDueTimeouts() {
 }
 
 DialogSystem* DialogSystem::Instance() {
-    DialogSystem* registered = instance.Get();
-    if (registered == nullptr) {
-        Engine::Log::Warning("[DialogSystem] No instance of DialogSystem in the scene");
+    if (DialogSystem* registered = instance.Get()) {
+        return registered;
     }
-    return registered;
+    for (const Engine::Weak<DialogSystem>& candidate : Existing()) {
+        DialogSystem* system = candidate.Get();
+        if (system != nullptr && !system->Destroyed() && system->GetScene() != nullptr) {
+            instance = candidate;
+            return system;
+        }
+    }
+    Engine::Log::Warning("[DialogSystem] No instance of DialogSystem in the scene");
+    return nullptr;
 }
 
 bool DialogSystem::IsDialogVisible() {

@@ -54,7 +54,8 @@ public:
     explicit DialogSystem(std::string name = "DialogSystem", std::shared_ptr<IDialogLook> look = nullptr);
     ~DialogSystem() override;
 
-    // The registered system; none (with a warning) when no live one is registered.
+    // The registered system. When none is, a system that lives in a scene without having registered itself yet
+    // (an inactive branch has not woken) is registered and returned; with none at all, a warning and none.
     static DialogSystem* Instance();
 
     // Queries on the registered system.
@@ -148,10 +149,11 @@ private:
     void RunDueTimeouts();
 
     static inline Engine::Weak<DialogSystem> instance;
+    // Every system made and not yet destroyed, for the search of Instance.
+    static std::vector<Engine::Weak<DialogSystem>>& Existing();
 
     std::shared_ptr<IDialogLook> look;
     Engine::Os* os = nullptr;
-    Engine::ScopedConnection linkConnection; // to linkOnTextClicked while registered
     Engine::Weak<Engine::Image> tint;
     std::vector<Engine::Weak<DialogWindow>> stack; // the top is the last
     std::vector<PendingTimeout> timeouts;

@@ -11,7 +11,7 @@ namespace Kivvy {
 void RateUsPopup::Load() {
     Screen::Load();
     if (Game* controller = game.Get()) {
-        controller->saveData.rateUsData.nextShowDateTime = GameTime::UtcNow().AddHours(NEXT_SHOW_HOURS);
+        controller->saveData.rateUsData.nextShowDateTime = controller->UtcNow().AddHours(NEXT_SHOW_HOURS);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
+#include "engine/scene/Weak.h"
 #include "shell/Currency.h"
 #include "world/CargoHandle.h"
 #include "world/CityEdgeMap.h"
@@ -135,8 +136,9 @@ public:
     bool unlockedRoutesReady = false;
 
     // Run time, not owned: the jobs waiting here (owned by the job system) and the owned trucks standing here.
+    // Both are weak: the city outlives the world whose jobs and trucks they are.
     std::vector<CargoHandle> cargo;
-    std::vector<Truck*> trucks;
+    std::vector<Engine::Weak<Truck>> trucks;
 
 private:
     void EnsureUnlockedRoutes();

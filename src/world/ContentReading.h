@@ -26,12 +26,17 @@ using Json = nlohmann::ordered_json;
 
 template <class E, std::size_t N> using NameTable = std::array<std::pair<std::string_view, E>, N>;
 
-inline constexpr NameTable<CurrencyType, 4> CURRENCIES{{
-    {"Coins", CurrencyType::Coins},
-    {"Zindo", CurrencyType::Zindo},
-    {"Scrap", CurrencyType::Scrap},
-    {"CityKeys", CurrencyType::CityKeys},
-}};
+// The reading side of an enum's value-name table.
+template <class E, std::size_t N>
+constexpr NameTable<E, N> ReadingTable(const std::pair<E, std::string_view> (&values)[N]) {
+    NameTable<E, N> table{};
+    for (std::size_t i = 0; i < N; ++i) {
+        table[i] = {values[i].second, values[i].first};
+    }
+    return table;
+}
+
+inline constexpr NameTable<CurrencyType, std::size(CURRENCY_TYPE_NAMES)> CURRENCIES = ReadingTable(CURRENCY_TYPE_NAMES);
 
 // "key" in quotes, built by appending only: prepending to a temporary trips a false -Wrestrict alarm in
 // optimised builds.

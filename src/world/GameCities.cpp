@@ -5,23 +5,23 @@
 namespace Kivvy {
 
 bool Game::UnlockCity(CityData& city, UnlockCityOptions options) {
-    return cityGraph.UnlockCity(city, options);
+    return world.cityGraph.UnlockCity(city, options);
 }
 
 void Game::LockCity(CityData& city) {
-    cityGraph.LockCity(city);
+    world.cityGraph.LockCity(city);
 }
 
 void Game::OnCityLock() {
-    cityGraph.OnCityLock();
+    world.cityGraph.OnCityLock();
 }
 
 Currency Game::GetUnlockCityCost(int cityCount) const {
-    return cityGraph.GetUnlockCityCost(cityCount);
+    return world.cityGraph.GetUnlockCityCost(cityCount);
 }
 
 const CityUpgradeData* Game::GetCityUpgradeDataByCityType(CityType type) const {
-    return cityGraph.GetCityUpgradeDataByCityType(type);
+    return world.cityGraph.GetCityUpgradeDataByCityType(type);
 }
 
 bool Game::Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) {

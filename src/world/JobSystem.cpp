@@ -64,7 +64,7 @@ void JobSystem::SpawnNewJobs(CityData& city, Engine::DateTime utcNow, Engine::Ti
 }
 
 void JobSystem::SpawnNewJobs(CityData& city) {
-    SpawnNewJobs(city, GameTime::UtcNow());
+    SpawnNewJobs(city, GameTime::UtcNow(services.clock));
 }
 
 std::vector<CargoHandle> JobSystem::CreateCargoStartingInCity(CityData& startCity, int maxJobs) {

@@ -13,7 +13,8 @@
 
 namespace Engine {
 class Random;
-}
+class WallClock;
+} // namespace Engine
 
 namespace Kivvy {
 
@@ -28,6 +29,7 @@ class JobSystem final : public ICityJobs {
 public:
     struct Services {
         IJobTrucks* trucks = nullptr; // without it, no truck carries anything and none stands anywhere
+        const Engine::WallClock* clock = nullptr; // the game's "now" of an unlock's first jobs; none: the device's
     };
 
     // `cities` is the graph's city list (map order); it and the generator must outlive the system. The
@@ -45,7 +47,7 @@ public:
     // Drops the city's waiting jobs except layovers and jobs aboard trucks standing there, appends
     // CurrentCityNumberOfMaxJobs new ones when anything is reachable, and sets the next refresh time.
     void SpawnNewJobs(CityData& city, Engine::DateTime utcNow);
-    // The same at the game clock's now.
+    // The same at the game clock's now (the services' clock).
     void SpawnNewJobs(CityData& city) override;
 
     // New jobs from the city's own generators and then the defaults: exactly maxJobs when anything is

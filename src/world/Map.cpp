@@ -443,7 +443,7 @@ void Map::InitializeTruckMarkers() {
         dot.SetTruckCount(0);
     }
     nextTruckMarkerIndex = 0;
-    const Engine::DateTime now = GameTime::UtcNow();
+    const Engine::DateTime now = GameTime::UtcNow(clock);
     for (Truck* truck : trucks) {
         truck->Tick(now);
         const TruckState state = truck->State();

@@ -17,6 +17,7 @@ class Assets;
 class Camera;
 class LineRenderer;
 class Text;
+class WallClock;
 class WorldSprite;
 } // namespace Engine
 
@@ -55,6 +56,8 @@ public:
     void Init(MapData& data, const Engine::Assets& assets);
     // The trucks to show from the next show on.
     void Load(std::vector<Truck*> newTrucks) { trucks = std::move(newTrucks); }
+    // The clock the markers' trucks are ticked on when the map shows; none: the device's.
+    void SetClock(const Engine::WallClock& wallClock) { clock = &wallClock; }
 
     // Camera.
     void CenterOnMapDot(const MapDot& dot);
@@ -156,6 +159,7 @@ private:
     std::vector<TruckMarker*> truckMarkers;
     int nextTruckMarkerIndex = 0;
     std::vector<Truck*> trucks;
+    const Engine::WallClock* clock = nullptr;
     std::vector<Engine::Node*> destinationMarkersPool; // a stack
     std::vector<Engine::Node*> activeDestinationMarkers;
     Engine::Vector2 mapCameraBoundsMin;

@@ -49,9 +49,9 @@ public:
     // matches: callers assert on it before they use it.
     template <class Predicate> Truck* OwnedTruckWhere(Predicate matches) {
         Game& game = TheGame();
-        auto found = std::find_if(game.allTrucks.begin(), game.allTrucks.end(),
+        auto found = std::find_if(game.World().allTrucks.begin(), game.World().allTrucks.end(),
                                   [&](const Truck* truck) { return !truck->Owned() && matches(*truck); });
-        if (found == game.allTrucks.end()) {
+        if (found == game.World().allTrucks.end()) {
             ADD_FAILURE() << "no truck for sale matches";
             return nullptr;
         }
@@ -160,8 +160,8 @@ TEST(GamePurchasesTest, EveryPaidActionPaysFirstAndActsOnlyOncePaid) {
          [&](Shop&) { return part->Duplicates() == 5 && purchases == 1; }},
         {"truck", CurrencyType::Coins,
          [&](Shop& shop) {
-             ASSERT_FALSE(shop.TheGame().allTrucks.empty());
-             truck = shop.TheGame().allTrucks.back();
+             ASSERT_FALSE(shop.TheGame().World().allTrucks.empty());
+             truck = shop.TheGame().World().allTrucks.back();
              price = truck->cost.Amount;
          },
          [&](Shop& shop) { shop.TheGame().BuyTruck(*truck); }, [&](Shop&) { return truck->Owned(); }},
@@ -227,7 +227,7 @@ TEST(GamePurchasesTest, RefusalsBeforeAnyPayment) {
     ASSERT_NE(ownedTruck, nullptr);
     Truck& owned = *ownedTruck;
     Truck* forSale = nullptr;
-    for (Truck* truck : game.allTrucks) {
+    for (Truck* truck : game.World().allTrucks) {
         forSale = truck->Owned() ? forSale : truck;
     }
     ASSERT_NE(forSale, nullptr);
@@ -287,7 +287,7 @@ TEST(GamePurchasesTest, PartsAreFoundByExactTruckAndPartNames) {
     Shop shop;
     Game& game = shop.TheGame();
     const Truck* truck = nullptr;
-    for (const Truck* candidate : game.allTrucks) {
+    for (const Truck* candidate : game.World().allTrucks) {
         truck = truck == nullptr && candidate->allParts.size() >= 2 ? candidate : truck;
     }
     ASSERT_NE(truck, nullptr);
@@ -308,7 +308,7 @@ TEST(GamePurchasesTest, VipHalvesEveryRefillAndCountsAsAPurchase) {
     game.GrantVip();
     EXPECT_TRUE(game.saveData.isVIP);
     EXPECT_TRUE(game.saveData.purchaseOccured);
-    for (const Truck* truck : game.allTrucks) {
+    for (const Truck* truck : game.World().allTrucks) {
         EXPECT_FLOAT_EQ(truck->RefuelTimeModifier(), Truck::VIP_REFUEL_TIME_MODIFIER) << truck->vehicleName;
     }
 }

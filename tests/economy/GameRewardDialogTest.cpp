@@ -35,7 +35,7 @@ public:
         Record(first, firstCount);
         Record(second, secondCount);
     }
-    bool Grant(std::span<VehiclePart* const>, Engine::Random&) override { return true; }
+    bool Grant(std::span<VehiclePart* const>, Engine::Random&, IDialogPort*) override { return true; }
 };
 
 // A kind of reward the dialog does not show.

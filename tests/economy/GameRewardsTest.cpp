@@ -71,9 +71,9 @@ protected:
 
 TEST_F(GameRewardsTest, ArrivalPaysJobByJobWithTheLevelUpBetweenJobs) {
     Game& game = TheGame();
-    ASSERT_FALSE(game.allTrucks.empty());
+    ASSERT_FALSE(game.World().allTrucks.empty());
     ASSERT_GE(game.Cities().size(), 2u);
-    Truck& truck = *game.allTrucks.front();
+    Truck& truck = *game.World().allTrucks.front();
     truck.cargoHolders = KivvyTest::Holders({CargoType::Crate, CargoType::Crate, CargoType::Crate});
     CityData& city = *game.Cities()[1];
     ProgressionPoints& xp = *game.XP();

@@ -98,11 +98,11 @@ protected:
             edge->extraRewardData->rewardType = ExtraRewardType::None;
         }
         game.generatedCityEdgesWithExtraReward.clear();
-        if (index >= game.cityGraph.cityEdgesWithExtraReward.size()) {
+        if (index >= game.World().cityGraph.cityEdgesWithExtraReward.size()) {
             ADD_FAILURE() << "no road with a reward slot at " << index;
             return nullptr;
         }
-        return game.cityGraph.cityEdgesWithExtraReward[index];
+        return game.World().cityGraph.cityEdgesWithExtraReward[index];
     }
 
     void PutReward(CityEdge& edge, ExtraRewardType type) {
@@ -245,16 +245,16 @@ TEST_F(RoadRewardsTest, RewardScalesWithTheLevelWhenTheRoadIsDriven) {
 
 TEST_F(RoadRewardsTest, PartRoadsGiveLockedPartsWhileAnyRemain) {
     Game& game = TheGame();
-    auto rare = std::find_if(game.allTrucks.begin(), game.allTrucks.end(),
+    auto rare = std::find_if(game.World().allTrucks.begin(), game.World().allTrucks.end(),
                              [](const Truck* truck) { return truck->rarity != VehicleRarity::Common; });
-    ASSERT_NE(rare, game.allTrucks.end());
+    ASSERT_NE(rare, game.World().allTrucks.end());
     ASSERT_TRUE((*rare)->GrantReward(game, Analytics::Source::BuyTruck, "test"));
 
     std::unique_ptr<IRewardable> reward = game.GetExtraReward(ExtraRewardType::Part);
     EXPECT_EQ(Describe(reward.get()), "locked parts x1");
     EXPECT_EQ(Game::GetRewardableText(reward.get()), "1x <sprite=7>");
 
-    for (VehiclePart* part : game.allPartsPool) {
+    for (VehiclePart* part : game.World().allPartsPool) {
         part->AddDuplicates(1);
     }
     EXPECT_EQ(Describe(game.GetExtraReward(ExtraRewardType::Part).get()), "parts x15");
@@ -311,7 +311,7 @@ TEST_F(RoadRewardsTest, KindWithoutARewardStaysOnTheRoad) {
 
 TEST_F(RoadRewardsTest, CatchUpPaysEveryCityOfTheRouteInOrder) {
     Game& game = TheGame();
-    Truck& truck = *game.allTrucks.front();
+    Truck& truck = *game.World().allTrucks.front();
     ASSERT_TRUE(truck.GrantReward(game, Analytics::Source::BuyTruck, "test"));
     CityData* start = truck.CurrentCity();
     ASSERT_NE(start, nullptr);

@@ -102,6 +102,7 @@ TEST_F(CargoHolderTest, UnloadingTheMiddleJobClosesTheGap) {
 
 TEST_F(CargoHolderTest, ATrailerThatCarriesAJobCannotBeTakenOff) {
     RecordingFleetDialogs dialogs;
+    truck->SetDialogs(&dialogs);
     truck->trailers.push_back(MakeTrailer("spare", {CargoType::Liquid}));
     ASSERT_TRUE(truck->LoadCargo(Job(CargoType::Animal, losAngeles)));
     Vehicle* trailer = truck->equippedTrailer;

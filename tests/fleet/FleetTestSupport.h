@@ -3,6 +3,7 @@
 // Hand-built trucks, trailers and parts, a fake owner for granting and moving trucks, and dialogs that record
 // what they would show.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
-#include "fleet/IFleetDialogs.h"
 #include "fleet/ITruckOwner.h"
+#include "shell/IDialogPort.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckCatalog.h"
 #include "fleet/TruckData.h"
@@ -23,20 +24,30 @@
 
 namespace KivvyTest {
 
-// Registered for the life of the test; each dialog is kept as "header: text".
-class RecordingFleetDialogs final : public Kivvy::IFleetDialogs {
-public:
-    RecordingFleetDialogs() { Register(this); }
-    ~RecordingFleetDialogs() override { Unregister(this); }
-    RecordingFleetDialogs(const RecordingFleetDialogs&) = delete;
-    RecordingFleetDialogs& operator=(const RecordingFleetDialogs&) = delete;
+// The trucks a city lists, in order; a handle whose truck is gone reads as none.
+inline std::vector<Kivvy::Truck*> TrucksIn(const Kivvy::CityData& city) {
+    std::vector<Kivvy::Truck*> trucks;
+    for (const Engine::Weak<Kivvy::Truck>& truck : city.trucks) {
+        trucks.push_back(truck.Get());
+    }
+    return trucks;
+}
 
+// The dialogs handed to the trucks and part rewards of a test; each dialog is kept as "header: text".
+class RecordingFleetDialogs final : public Kivvy::IDialogPort {
+public:
     void TextDialog(const std::string& header, const std::string& text) override {
         shown.push_back(header + ": " + text);
     }
     void CenteredTextDialog(const std::string& header, const std::string& text) override {
         shown.push_back("centred " + header + ": " + text);
     }
+    void ZindoShortDialog() override { shown.push_back("zindo shop"); }
+    void ConversionDialog(const std::string& header, const std::string& text, const std::string&,
+                          std::function<void()>) override {
+        shown.push_back("conversion " + header + ": " + text);
+    }
+    void ClearStack() override { shown.push_back("clear"); }
 
     std::vector<std::string> shown;
 };

@@ -39,7 +39,7 @@ protected:
             map.mapDots.push_back(MapDot{city.get()});
             cities.push_back(std::move(city));
         }
-        game.cityGraph.Build(map);
+        game.World().cityGraph.Build(map);
     }
 
     CityData& City(int i) { return *cities[static_cast<std::size_t>(i)]; }
@@ -50,7 +50,7 @@ protected:
         truck.initialCity = &initialCity;
         truck.allParts.push_back(
             MakePart("wheels-" + uid, "Wheels-" + uid, VehicleStatModifierType::SpeedModifier, 1.2f));
-        game.allTrucks.push_back(&truck);
+        game.World().allTrucks.push_back(&truck);
         return truck;
     }
 
@@ -97,11 +97,11 @@ TEST_F(GameTrucksTest, TheLoadBindsEveryTruckToItsRecord) {
     EXPECT_FALSE(fresh.truckData->owned) << "a missing record is a new one";
     EXPECT_EQ(fresh.truckData->route, std::vector<CityData*>{&City(1)});
 
-    EXPECT_EQ(game.ownedTrucks, (std::vector<Truck*>{&renamed, &keeps, &inFresno}));
-    EXPECT_EQ(game.allPartsPool, (std::vector<VehiclePart*>{renamed.allParts[0].get(), keeps.allParts[0].get(),
+    EXPECT_EQ(game.World().ownedTrucks, (std::vector<Truck*>{&renamed, &keeps, &inFresno}));
+    EXPECT_EQ(game.World().allPartsPool, (std::vector<VehiclePart*>{renamed.allParts[0].get(), keeps.allParts[0].get(),
                                                             inFresno.allParts[0].get()}));
     EXPECT_FLOAT_EQ(renamed.RefuelTimeModifier(), Truck::VIP_REFUEL_TIME_MODIFIER);
-    EXPECT_EQ(City(2).trucks, std::vector<Truck*>{&inFresno});
+    EXPECT_EQ(KivvyTest::TrucksIn(City(2)), std::vector<Truck*>{&inFresno});
     EXPECT_TRUE(City(2).unlocked) << "a city with a truck standing in it is unlocked";
     EXPECT_TRUE(game.HasActiveTruckIn(City(2)));
 }
@@ -109,15 +109,15 @@ TEST_F(GameTrucksTest, TheLoadBindsEveryTruckToItsRecord) {
 TEST_F(GameTrucksTest, GrantingThroughTheControllerAddsTheTruckAndItsParts) {
     Truck& truck = AddTruck("granted", City(2));
     game.LoadTrucks();
-    ASSERT_TRUE(game.ownedTrucks.empty());
+    ASSERT_TRUE(game.World().ownedTrucks.empty());
 
     ASSERT_TRUE(truck.GrantReward(game, Analytics::Source::BuyTruck, "granted"));
-    EXPECT_EQ(game.ownedTrucks, std::vector<Truck*>{&truck});
-    EXPECT_EQ(game.allPartsPool, std::vector<VehiclePart*>{truck.allParts[0].get()});
+    EXPECT_EQ(game.World().ownedTrucks, std::vector<Truck*>{&truck});
+    EXPECT_EQ(game.World().allPartsPool, std::vector<VehiclePart*>{truck.allParts[0].get()});
     const CityData* placed = truck.truckData->route.front();
     EXPECT_TRUE(placed == &City(0) || placed == &City(1)) << "Fresno is locked";
     EXPECT_FALSE(truck.GrantReward(game, Analytics::Source::BuyTruck, "granted"));
-    EXPECT_EQ(game.ownedTrucks.size(), 1u);
+    EXPECT_EQ(game.World().ownedTrucks.size(), 1u);
 
     EXPECT_EQ(game.LockedPartsPool().size(), 1u);
     RandomLockedVehicleParts reward(3);
@@ -181,22 +181,22 @@ TEST(GameTrucksSceneTest, TheSceneLoadsTheAuthoredTrucksAndTheSaveKeepsTheirPart
     ASSERT_NE(harness.trucks, nullptr);
     harness.Start();
     Game& game = harness.Game();
-    ASSERT_EQ(game.allTrucks.size(), harness.trucks->trucks.size());
-    EXPECT_TRUE(game.ownedTrucks.empty()) << "a new game owns nothing yet";
-    ASSERT_NE(game.campaign4TruckReward, nullptr);
-    ASSERT_NE(game.campaign24TruckReward, nullptr);
-    EXPECT_EQ(game.campaign4TruckReward->uid, harness.trucks->campaign4TruckReward);
-    for (const Truck* truck : game.allTrucks) {
+    ASSERT_EQ(game.World().allTrucks.size(), harness.trucks->trucks.size());
+    EXPECT_TRUE(game.World().ownedTrucks.empty()) << "a new game owns nothing yet";
+    ASSERT_NE(game.World().campaign4TruckReward, nullptr);
+    ASSERT_NE(game.World().campaign24TruckReward, nullptr);
+    EXPECT_EQ(game.World().campaign4TruckReward->uid, harness.trucks->campaign4TruckReward);
+    for (const Truck* truck : game.World().allTrucks) {
         ASSERT_NE(truck->truckData, nullptr) << truck->uid;
         for (const auto& part : truck->allParts) {
             EXPECT_EQ(part->owner, truck) << part->uid;
         }
     }
 
-    Truck& truck = *game.campaign4TruckReward;
+    Truck& truck = *game.World().campaign4TruckReward;
     ASSERT_FALSE(truck.allParts.empty());
     ASSERT_TRUE(truck.GrantReward(game, Analytics::Source::GameTask, "campaign_4"));
-    EXPECT_EQ(game.ownedTrucks, std::vector<Truck*>{&truck});
+    EXPECT_EQ(game.World().ownedTrucks, std::vector<Truck*>{&truck});
     EXPECT_FALSE(game.NoVehiclesWithCargoType(CargoType::Crate));
     truck.allParts.front()->AddDuplicates(4);
     game.SaveGame();
@@ -219,8 +219,8 @@ TEST(GameTrucksSceneTest, EveryTruckHasOneViewAtHomeInTheHiddenContainerPaintedA
     Engine::Node* home = game.truckViewContainer.Get();
     ASSERT_NE(home, nullptr);
     EXPECT_FALSE(home->ActiveInHierarchy()) << "a truck no screen shows is hidden";
-    EXPECT_EQ(home->ChildCount(), game.allTrucks.size());
-    for (Truck* truck : game.allTrucks) {
+    EXPECT_EQ(home->ChildCount(), game.World().allTrucks.size());
+    for (Truck* truck : game.World().allTrucks) {
         SCOPED_TRACE(truck->uid);
         TruckView* view = truck->View();
         ASSERT_NE(view, nullptr);
@@ -265,7 +265,7 @@ TEST_F(GameTrucksTest, TheWorldTickDrivesTheFleetAfterTheTutorial) {
             truck.onCityEnter.Add([&arrivals](Truck& driver, CityData&) { arrivals.push_back(driver.uid); }));
     }
     Record("parked").deactivated = true;
-    game.ownedTrucks = {trucks[1].get(), trucks[0].get(), trucks[2].get()};
+    game.World().ownedTrucks = {trucks[1].get(), trucks[0].get(), trucks[2].get()};
 
     game.TickWorld(start.AddSeconds(3600));
     EXPECT_TRUE(arrivals.empty()) << "nothing moves during the forced tutorial";

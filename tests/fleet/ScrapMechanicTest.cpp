@@ -19,11 +19,11 @@ class ScrapMechanicTest : public testing::Test {
 protected:
     ScrapMechanicTest() {
         crusher.Load(record);
+        crusher.SetClock(wall);
         part->AddDuplicates(10);
     }
 
     Engine::ManualWallClock wall{Engine::DateTime(2026, 3, 1, 12, 0, 0, Engine::DateTimeKind::Utc)};
-    GameTime::ScopedClock clockScope{wall};
     ScrapMechanicData record;
     ScrapMechanic crusher;
     std::unique_ptr<VehiclePart> part = KivvyTest::MakePart("p", "Part", VehicleStatModifierType::SpeedModifier, 1.1f);

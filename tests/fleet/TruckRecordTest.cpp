@@ -110,7 +110,7 @@ TEST_F(TruckRecordTest, GrantingOwnsTheTruckOnceInItsInitialCity) {
     EXPECT_TRUE(record.owned);
     EXPECT_FALSE(record.deactivated);
     EXPECT_EQ(record.route.front(), sanDiego);
-    EXPECT_EQ(sanDiego->trucks, std::vector<Truck*>{truck.get()});
+    EXPECT_EQ(KivvyTest::TrucksIn(*sanDiego), std::vector<Truck*>{truck.get()});
     EXPECT_EQ(owner.added, std::vector<Truck*>{truck.get()});
     EXPECT_TRUE(record.TrailerOwned("short")) << "it comes with its trailer";
     EXPECT_EQ(unlockedEvents, 1);
@@ -153,7 +153,7 @@ TEST_F(TruckRecordTest, MovingToARandomCityLeavesTheOldCityList) {
     truck->SetRandomCurrentCity(owner);
     EXPECT_EQ(record.route.front(), losAngeles);
     EXPECT_TRUE(sanDiego->trucks.empty());
-    EXPECT_EQ(losAngeles->trucks, std::vector<Truck*>{truck.get()});
+    EXPECT_EQ(KivvyTest::TrucksIn(*losAngeles), std::vector<Truck*>{truck.get()});
 }
 
 TEST_F(TruckRecordTest, StateFollowsTheRecord) {

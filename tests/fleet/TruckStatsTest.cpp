@@ -259,6 +259,8 @@ TEST(TruckStatsTest, UpgradesAboveLevelFiveNeedVip) {
         engine.Load(record);
         tank.Load(record);
         RecordingFleetDialogs dialogs;
+        engine.SetDialogs(&dialogs);
+        tank.SetDialogs(&dialogs);
         Engine::LogCapture log;
         EXPECT_EQ(engine.IsUpgradable(c.vip), c.allowed);
         EXPECT_EQ(tank.IsUpgradable(c.vip), c.allowed);

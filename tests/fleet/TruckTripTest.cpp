@@ -81,6 +81,7 @@ protected:
         Join(1, 2, 60, IncidentType::IcedRoad);
         Join(2, 3, 80, IncidentType::Taxes);
         truck = MakeTruck("truck");
+        truck->SetDialogs(&dialogs);
         truck->baseSpeed = 18;
         truck->baseRange = 100;
         truck->baseRefillTime = 50;
@@ -163,7 +164,7 @@ TEST_F(TruckTripTest, WholeAbsenceReplaysEveryRoadInOrder) {
     EXPECT_EQ(log.endSeconds, std::vector<int>{440});
     EXPECT_EQ(truck->State(), TruckState::InCity);
     EXPECT_EQ(truck->CurrentCity(), City("D"));
-    EXPECT_EQ(City("D")->trucks, std::vector<Truck*>{truck.get()});
+    EXPECT_EQ(KivvyTest::TrucksIn(*City("D")), std::vector<Truck*>{truck.get()});
     EXPECT_FLOAT_EQ(record.routeRange, 100);
     EXPECT_EQ(record.routeUtcLastUpdate, At(1000));
     EXPECT_FLOAT_EQ(record.totalSecondsTraveling, 0);
@@ -260,7 +261,7 @@ TEST_F(TruckTripTest, StartRouteRefusals) {
         EXPECT_EQ(log.words, std::vector<std::string>{"start"}) << "the start event comes before the check";
         EXPECT_EQ(truck->CurrentRoute(), std::vector<CityData*>{City("A")});
         EXPECT_EQ(truck->CurrentCity(), City("A"));
-        EXPECT_EQ(City("A")->trucks, std::vector<Truck*>{truck.get()});
+        EXPECT_EQ(KivvyTest::TrucksIn(*City("A")), std::vector<Truck*>{truck.get()});
     }
     EXPECT_TRUE(dialogs.shown.empty());
 
@@ -317,7 +318,7 @@ TEST_F(TruckTripTest, UndrivableSavedRouteStandsInItsFirstCity) {
         truck->Tick(At(30));
         EXPECT_EQ(truck->CurrentCity(), City("A"));
         EXPECT_EQ(truck->CurrentRoute(), std::vector<CityData*>{City("A")});
-        EXPECT_EQ(City("A")->trucks, std::vector<Truck*>{truck.get()});
+        EXPECT_EQ(KivvyTest::TrucksIn(*City("A")), std::vector<Truck*>{truck.get()});
     }
 }
 

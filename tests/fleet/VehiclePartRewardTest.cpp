@@ -53,7 +53,7 @@ TEST_F(PartRewardTest, TheSpreadKeepsTheTotalOverManyDraws) {
             }
             Engine::Random random(seed);
             RandomVehicleParts reward(amount);
-            ASSERT_TRUE(reward.Grant(pool, random));
+            ASSERT_TRUE(reward.Grant(pool, random, &dialogs));
             EXPECT_EQ(Total(reward.GrantedRewards()), amount);
             EXPECT_EQ(Held(), amount);
             for (const auto& [part, count] : reward.GrantedRewards()) {
@@ -72,10 +72,10 @@ TEST_F(PartRewardTest, TwoOrMoreAreAlwaysSplitIntoSeveralDraws) {
     for (std::uint64_t seed = 1; seed <= 64; ++seed) {
         Engine::Random random(seed);
         RandomVehicleParts two(2);
-        ASSERT_TRUE(two.Grant(pool, random));
+        ASSERT_TRUE(two.Grant(pool, random, &dialogs));
         splits += two.GrantedRewards().size() == 2 ? 1 : 0;
         RandomVehicleParts one(1);
-        ASSERT_TRUE(one.Grant(pool, random));
+        ASSERT_TRUE(one.Grant(pool, random, &dialogs));
         EXPECT_EQ(one.GrantedRewards().size(), 1u);
     }
     EXPECT_GT(splits, 10);
@@ -85,7 +85,7 @@ TEST_F(PartRewardTest, TwoOrMoreAreAlwaysSplitIntoSeveralDraws) {
     std::vector<VehiclePart*> single{pool[0]};
     Engine::Random random(3);
     RandomVehicleParts fifteen(15);
-    ASSERT_TRUE(fifteen.Grant(single, random));
+    ASSERT_TRUE(fifteen.Grant(single, random, &dialogs));
     ASSERT_EQ(fifteen.GrantedRewards().size(), 1u);
     EXPECT_EQ(fifteen.GrantedRewards()[0].second, 15);
 }
@@ -96,7 +96,7 @@ TEST_F(PartRewardTest, PartsAtTheCapAreSkippedAndTheCapCutsWhatIsAdded) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         Engine::Random random(seed);
         RandomVehicleParts reward(6);
-        ASSERT_TRUE(reward.Grant(pool, random));
+        ASSERT_TRUE(reward.Grant(pool, random, &dialogs));
         for (const auto& [part, count] : reward.GrantedRewards()) {
             EXPECT_NE(part, pool[0]) << "seed " << seed;
         }
@@ -107,7 +107,7 @@ TEST_F(PartRewardTest, PartsAtTheCapAreSkippedAndTheCapCutsWhatIsAdded) {
     pool[2]->AddDuplicates(VehiclePart::MAX_DUPLICATES);
     Engine::Random random(1);
     RandomVehicleParts reward(3);
-    EXPECT_FALSE(reward.Grant(pool, random)) << "every part at the cap";
+    EXPECT_FALSE(reward.Grant(pool, random, &dialogs)) << "every part at the cap";
     EXPECT_TRUE(reward.GrantedRewards().empty());
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"centred Parts unclaimed: You do not own a truck that can equip "
                                                       "parts."});
@@ -118,15 +118,15 @@ TEST_F(PartRewardTest, TheLockedVariantDrawsOnlyAmongLockedParts) {
     pool[2]->AddDuplicates(1);
     Engine::Random random(5);
     RandomLockedVehicleParts reward(4);
-    ASSERT_TRUE(reward.Grant(pool, random));
+    ASSERT_TRUE(reward.Grant(pool, random, &dialogs));
     ASSERT_EQ(reward.GrantedRewards().size(), 1u);
     EXPECT_EQ(reward.GrantedRewards()[0].first, pool[1]);
     EXPECT_EQ(pool[1]->Duplicates(), 4);
 
     RandomLockedVehicleParts again(1);
-    EXPECT_FALSE(again.Grant(pool, random)) << "nothing is locked any more";
+    EXPECT_FALSE(again.Grant(pool, random, &dialogs)) << "nothing is locked any more";
     EXPECT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_FALSE(RandomVehicleParts(1).Grant({}, random)) << "no part at all";
+    EXPECT_FALSE(RandomVehicleParts(1).Grant({}, random, &dialogs)) << "no part at all";
     EXPECT_EQ(dialogs.shown.size(), 2u);
 }
 
@@ -136,7 +136,7 @@ TEST_F(PartRewardTest, ATruckRewardDrawsFromThatTruckOnly) {
     truck->allParts[0]->Load(VehiclePartData{});
     Engine::Random random(2);
     RandomVehicleParts reward(5, truck.get());
-    ASSERT_TRUE(reward.Grant(pool, random));
+    ASSERT_TRUE(reward.Grant(pool, random, &dialogs));
     EXPECT_EQ(truck->allParts[0]->Duplicates(), 5);
     EXPECT_EQ(Held(), 0);
 }
@@ -146,7 +146,7 @@ TEST_F(PartRewardTest, TheSinglePartRewardRecordsWhatWasReallyAdded) {
     pool[0]->AddDuplicates(VehiclePart::MAX_DUPLICATES - 2);
     Engine::Random random(4);
     RandomVehiclePart reward(10);
-    ASSERT_TRUE(reward.Grant(pool, random));
+    ASSERT_TRUE(reward.Grant(pool, random, &dialogs));
     ASSERT_EQ(reward.GrantedRewards().size(), 1u);
     EXPECT_EQ(reward.GrantedRewards()[0].second, 2);
     EXPECT_EQ(pool[0]->Duplicates(), VehiclePart::MAX_DUPLICATES);

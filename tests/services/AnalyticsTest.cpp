@@ -364,7 +364,7 @@ TEST_F(AnalyticsGameTest, TheUserStateCountsOwnedTrucksByRarityAndThoseFullyUpgr
     for (const auto& entry : fleet) {
         trucks.push_back(std::make_unique<TestTruck>(entry.rarity, entry.maxed, "Truck"));
         if (entry.owned) {
-            game.ownedTrucks.push_back(&trucks.back()->truck);
+            game.World().ownedTrucks.push_back(&trucks.back()->truck);
         }
     }
     Analytics::LogUserStateInit();
@@ -376,7 +376,7 @@ TEST_F(AnalyticsGameTest, TheUserStateCountsOwnedTrucksByRarityAndThoseFullyUpgr
     EXPECT_EQ(IntParameter(event, "fleet_rare"), 0);
     EXPECT_EQ(IntParameter(event, "fleet_epic"), 1);
     EXPECT_EQ(IntParameter(event, "fleet_legendary"), 1);
-    game.ownedTrucks.clear();
+    game.World().ownedTrucks.clear();
 }
 
 TEST_F(AnalyticsGameTest, TimeInGameCarriesFractionsOverAndIgnoresAClockThatGoesBack) {
@@ -453,7 +453,7 @@ TEST(AnalyticsTest, StartUpBindsTheControllerSetsTheUserPropertiesAndReportsTheU
 
 TEST(AnalyticsTest, EventsBeforeTheLoadCarryOnlyTheTimeParameters) {
     Engine::ManualWallClock wall;
-    Kivvy::GameTime::ScopedClock clock(wall);
+    Analytics::ScopedClock clock(wall);
     {
         GameSceneHarness harness;
         harness.wall.Set(wall.UtcNow());

@@ -38,7 +38,6 @@ protected:
     }
 
     Engine::ManualWallClock wall;
-    Kivvy::GameTime::ScopedClock clockScope{wall};
     std::unique_ptr<Engine::PreferenceStore> preferences = Engine::PreferenceStore::InMemory();
     Engine::MainThreadQueue mainThread;
     Platform::FakeAdMediationService mediation;
@@ -47,7 +46,7 @@ protected:
     Platform::FakeAttributionService attribution;
     KivvyTest::RecordingOs os;
     AppsFlyerManager manager{
-        &attribution, &os,
+        &attribution, &os, wall,
         AppsFlyerManager::Settings{"devkey123", "com.veltrano.kivvy", true, true, {"play.google.com"}},
         [] { return std::string("account-7"); }};
     Engine::LogCapture log;

@@ -11,7 +11,7 @@
 #include "shell/Currency.h"
 #include "shell/CurrencyWallet.h"
 #include "shell/CurrencyWithLevelMultiplier.h"
-#include "shell/IWalletDialogs.h"
+#include "shell/IDialogPort.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ using Kivvy::CurrencyWallet;
 
 // Records what the wallet would show and report, in order: a reported event as its name and the values of its
 // own parameters (those after the two time parameters, which are all the base parameters while no game runs).
-class RecordingServices : public Kivvy::IWalletDialogs, public Platform::AnalyticsService {
+class RecordingServices : public Kivvy::IDialogPort, public Platform::AnalyticsService {
 public:
-    RecordingServices() { Kivvy::IWalletDialogs::Register(this); }
-    ~RecordingServices() override { Kivvy::IWalletDialogs::Unregister(this); }
-
     void TextDialog(const std::string& header, const std::string& text) override {
         events.push_back("dialog " + header + " / " + text);
+    }
+    void CenteredTextDialog(const std::string& header, const std::string& text) override {
+        events.push_back("centred dialog " + header + " / " + text);
     }
     void ZindoShortDialog() override { events.push_back("zindo shop"); }
     void ConversionDialog(const std::string& header, const std::string& text, const std::string& priceLabel,
@@ -65,6 +65,8 @@ private:
 
 class CurrencyWalletTest : public ::testing::Test {
 protected:
+    CurrencyWalletTest() { wallet.SetDialogs(&services); }
+
     void SetBalance(CurrencyType type, std::int64_t amount) { wallet.currencies[type].Amount = amount; }
 
     RecordingServices services;
@@ -181,16 +183,21 @@ TEST_F(CurrencyWalletTest, CurrenciesTheWalletDoesNotHoldAreRefused) {
 
     services.events.clear();
     Currency coins(CurrencyType::Coins, 10);
-    coins.AddCurrency(Currency(CurrencyType::CityKeys, 4));
+    const Kivvy::MaybeRefusal mixed = coins.AddCurrency(Currency(CurrencyType::CityKeys, 4));
     EXPECT_EQ(coins.Amount, 10);
-    EXPECT_EQ(services.events,
-              (std::vector<std::string>{"dialog Unsupported currency! / Can't add coins to city keys"}));
+    ASSERT_TRUE(mixed.has_value());
+    EXPECT_EQ(mixed->header, "Unsupported currency!");
+    EXPECT_EQ(mixed->text, "Can't add coins to city keys");
+    EXPECT_TRUE(services.events.empty()) << "the refusal is the caller's to show";
+    EXPECT_FALSE(coins.AddCurrency(Currency(CurrencyType::Coins, 5)).has_value());
+    EXPECT_EQ(coins.Amount, 15);
 }
 
 TEST_F(CurrencyWalletTest, AConfirmArrivingAfterTheWalletIsGoneDoesNothing) {
     std::function<void()> late;
     {
         CurrencyWallet shortLived;
+        shortLived.SetDialogs(&services);
         shortLived.currencies[CurrencyType::Coins].Amount = 0;
         EXPECT_FALSE(shortLived.HasEnoughCurrency(Currency(CurrencyType::Coins, 8), true));
         late = services.confirm;

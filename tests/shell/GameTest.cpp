@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/render/Text.h"
 #include "engine/store/PreferenceStore.h"
@@ -293,6 +294,21 @@ TEST(GameTest, SaveWritesTheRecordAndKeepsTheHighestTime) {
     game.SaveGame();
     Game::localProgressDeleted = false;
     EXPECT_EQ(harness.store->GetString(Game::SAVE_DATA_KEY).find("Not Saved"), std::string::npos);
+}
+
+// The game logic's "now" is the clock the game is given, never the device's.
+TEST(GameTest, TheControllerAndItsWorldReadTheClockOfTheirContext) {
+    const Engine::DateTime start(2031, 7, 1, 9, 0, 0, Engine::DateTimeKind::Utc);
+    Engine::ManualWallClock wall(start);
+    std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
+    Kivvy::GameContext context(*store);
+    context.clock = &wall;
+    Game game(std::move(context));
+    EXPECT_EQ(game.UtcNow(), start);
+    wall.Advance(Engine::TimeSpan::FromHours(5));
+    EXPECT_EQ(game.UtcNow(), start.AddSeconds(5 * 3600));
+    EXPECT_EQ(game.World().UtcNow(), game.UtcNow());
+    EXPECT_EQ(game.UtcNow().Kind(), Engine::DateTimeKind::Utc);
 }
 
 TEST(GameTest, NextInCycleWrapsAndHandlesTheEmptyOrder) {

@@ -34,33 +34,24 @@ protected:
     void Check(const ResetCase& c) {
         SCOPED_TRACE(c.name);
         clock.Set(c.now);
-        const DateTime stamp = GameTime::GenerateDailyTimeStamp(c.stored, c.timeInDay);
+        const DateTime stamp = GameTime::GenerateDailyTimeStamp(c.stored, c.timeInDay, GameTime::UtcNow(clock));
         EXPECT_EQ(stamp.ToRoundTripString(), c.expected.ToRoundTripString());
     }
 
     Engine::ManualWallClock clock;
-    GameTime::ScopedClock installed{clock};
 };
 
-TEST_F(GameTimeTest, ReadsNowFromTheInstalledClock) {
+TEST_F(GameTimeTest, ReadsNowFromTheGivenClock) {
     KivvyTest::TimeZoneScope zone("Europe/Berlin");
     clock.Set(Utc(2026, 1, 30, 23, 30));
-    EXPECT_EQ(GameTime::UtcNow(), Utc(2026, 1, 30, 23, 30));
-    EXPECT_EQ(GameTime::UtcNow().Kind(), DateTimeKind::Utc);
+    const DateTime now = GameTime::UtcNow(clock);
+    EXPECT_EQ(now, Utc(2026, 1, 30, 23, 30));
+    EXPECT_EQ(now.Kind(), DateTimeKind::Utc);
     // Half past midnight in Berlin is already the next local day.
-    EXPECT_EQ(GameTime::LocalNow(), DateTime(2026, 1, 31, 0, 30, 0));
-    EXPECT_EQ(GameTime::LocalToday(), DateTime(2026, 1, 31));
-    EXPECT_EQ(GameTime::LocalTimeOfDayAsUtc(TimeSpan(14, 0, 0), 1), Utc(2026, 2, 1, 13));
+    EXPECT_EQ(GameTime::LocalNow(now), DateTime(2026, 1, 31, 0, 30, 0));
+    EXPECT_EQ(GameTime::LocalToday(now), DateTime(2026, 1, 31));
+    EXPECT_EQ(GameTime::LocalTimeOfDayAsUtc(TimeSpan(14, 0, 0), 1, now), Utc(2026, 2, 1, 13));
     EXPECT_EQ(GameTime::LocalTimeOfDayOn(Utc(2026, 1, 30, 23, 30), TimeSpan(14, 0, 0)), Utc(2026, 1, 31, 13));
-}
-
-TEST_F(GameTimeTest, ScopedClockRestoresThePreviousClock) {
-    Engine::ManualWallClock other(Utc(2030, 5, 5, 5));
-    {
-        GameTime::ScopedClock inner(other);
-        EXPECT_EQ(GameTime::UtcNow(), Utc(2030, 5, 5, 5));
-    }
-    EXPECT_EQ(GameTime::UtcNow(), clock.UtcNow());
 }
 
 TEST_F(GameTimeTest, ToUtcKeepsTheZeroTimeAndReadsOtherKindsAsLocal) {

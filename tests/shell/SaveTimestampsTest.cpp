@@ -29,7 +29,6 @@ protected:
     // Noon UTC; Berlin so that a text read as local would come out an hour off.
     KivvyTest::TimeZoneScope zone{"Europe/Berlin"};
     Engine::ManualWallClock clock{Utc(2026, 1, 31, 12)};
-    GameTime::ScopedClock installed{clock};
     std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
 };
 
@@ -37,11 +36,11 @@ TEST_F(SaveTimestampsTest, WritesTheRoundTripFormAndReadsItBack) {
     const DateTime written = Utc(2026, 1, 31, 2).AddTicks(1234567);
     SaveTimestamps::WriteUtc(*store, "lastSavedTime", written);
     EXPECT_EQ(store->GetString("lastSavedTime"), "2026-01-31T02:00:00.1234567Z");
-    const DateTime read = SaveTimestamps::ReadUtc(*store, "lastSavedTime");
+    const DateTime read = SaveTimestamps::ReadUtc(*store, "lastSavedTime", clock.UtcNow());
     EXPECT_EQ(read.Ticks(), written.Ticks());
     EXPECT_EQ(read.Kind(), DateTimeKind::Utc);
     EXPECT_EQ(SaveTimestamps::Format(Utc(2026, 1, 31, 2)), "2026-01-31T02:00:00.0000000Z");
-    EXPECT_EQ(SaveTimestamps::ReadUtc(*store, "highestSeenUtc"), NEVER);
+    EXPECT_EQ(SaveTimestamps::ReadUtc(*store, "highestSeenUtc", clock.UtcNow()), NEVER);
 }
 
 TEST_F(SaveTimestampsTest, ParseUtcTrustsOnlyTheExactFormAheadOfNow) {
@@ -80,7 +79,7 @@ TEST_F(SaveTimestampsTest, ParseUtcTrustsOnlyTheExactFormAheadOfNow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("'") + c.raw + "'");
-        const DateTime parsed = SaveTimestamps::ParseUtc(c.raw);
+        const DateTime parsed = SaveTimestamps::ParseUtc(c.raw, clock.UtcNow());
         EXPECT_EQ(parsed.Ticks(), c.expected.Ticks());
         if (parsed.Ticks() != 0) {
             EXPECT_EQ(parsed.Kind(), DateTimeKind::Utc);
@@ -93,19 +92,19 @@ TEST_F(SaveTimestampsTest, ReadInvariantSkipsThePlausibilityTest) {
     store->SetString("lastUploadSentTime", "whenever");
     store->SetInt("keepCloudPending", 1);
     EXPECT_EQ(SaveTimestamps::ReadInvariantUtc(*store, "lastCloudSyncTime"), Utc(2030, 6, 1, 8));
-    EXPECT_EQ(SaveTimestamps::ReadUtc(*store, "lastCloudSyncTime"), NEVER);
+    EXPECT_EQ(SaveTimestamps::ReadUtc(*store, "lastCloudSyncTime", clock.UtcNow()), NEVER);
     EXPECT_EQ(SaveTimestamps::ReadInvariantUtc(*store, "lastUploadSentTime"), NEVER);
-    EXPECT_EQ(SaveTimestamps::ReadUtc(*store, "lastUploadSentTime"), NEVER);
+    EXPECT_EQ(SaveTimestamps::ReadUtc(*store, "lastUploadSentTime", clock.UtcNow()), NEVER);
     // A value of another type reads as no text.
-    EXPECT_EQ(SaveTimestamps::ReadUtc(*store, "keepCloudPending"), NEVER);
+    EXPECT_EQ(SaveTimestamps::ReadUtc(*store, "keepCloudPending", clock.UtcNow()), NEVER);
     EXPECT_EQ(SaveTimestamps::ReadInvariantUtc(*store, "absent"), NEVER);
 }
 
 TEST_F(SaveTimestampsTest, PlausibleMeansAtMostOneDayAhead) {
-    EXPECT_TRUE(SaveTimestamps::IsPlausible(NEVER));
-    EXPECT_TRUE(SaveTimestamps::IsPlausible(clock.UtcNow() + TimeSpan::FromDays(1)));
-    EXPECT_FALSE(SaveTimestamps::IsPlausible(clock.UtcNow() + TimeSpan::FromDays(1) + TimeSpan(1)));
-    EXPECT_FALSE(SaveTimestamps::IsPlausible(DateTime::MaxValue()));
+    EXPECT_TRUE(SaveTimestamps::IsPlausible(NEVER, clock.UtcNow()));
+    EXPECT_TRUE(SaveTimestamps::IsPlausible(clock.UtcNow() + TimeSpan::FromDays(1), clock.UtcNow()));
+    EXPECT_FALSE(SaveTimestamps::IsPlausible(clock.UtcNow() + TimeSpan::FromDays(1) + TimeSpan(1), clock.UtcNow()));
+    EXPECT_FALSE(SaveTimestamps::IsPlausible(DateTime::MaxValue(), clock.UtcNow()));
 }
 
 } // namespace

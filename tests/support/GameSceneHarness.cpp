@@ -55,6 +55,7 @@ GameSceneHarness::GameSceneHarness(Options options) {
         }
     }
     Kivvy::GameContext context(*store);
+    context.clock = &wall;
     context.world = options.withMap ? world.get() : nullptr;
     context.cargo = cargo.get();
     context.trucks = options.withMap ? trucks.get() : nullptr;

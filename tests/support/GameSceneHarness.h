@@ -1,9 +1,8 @@
 #pragma once
 
-// The real game scene, headless: an in-memory preference store, a manual wall clock installed as the game's
-// clock, the authored world and job content, a seeded generator, and fakes for the back key, quitting and the
-// analytics and attribution services.
-// Screens for a test are added by the arrange step, before the scene wakes.
+// The real game scene, headless: an in-memory preference store, a manual wall clock as the game's clock, the authored
+// world and job content, a seeded generator, and fakes for the back key, quitting and the analytics and attribution
+// services. Screens for a test are added by the arrange step, before the scene wakes.
 
 #include <functional>
 #include <memory>
@@ -98,7 +97,6 @@ public:
     void PressBack();
 
     Engine::ManualWallClock wall;
-    Kivvy::GameTime::ScopedClock clockScope{wall};
     std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
     std::unique_ptr<Kivvy::WorldContent> world;
     std::unique_ptr<Kivvy::CargoContent> cargo;

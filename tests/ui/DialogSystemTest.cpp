@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +15,7 @@
 #include "ui/DialogToggle.h"
 #include "ui/DialogWindow.h"
 #include "ui/IUiSoundPlayer.h"
+#include "ui/SceneDialogPort.h"
 
 namespace {
 
@@ -313,6 +315,43 @@ TEST(DialogSystemScenesTest, ASecondSystemInTheSameSceneRemovesItself) {
     scene.Activate();
     EXPECT_EQ(DialogSystem::Instance(), &first);
     EXPECT_FALSE(secondHandle);
+}
+
+// A system that has not woken (its branch is inactive) is found in the scene and registered on the first lookup;
+// with no system at all, every lookup says so, also through the game's dialog port, and a model without a port
+// says what it did not show.
+TEST(DialogSystemScenesTest, WithoutARegisteredSystemTheSceneIsSearchedAndOtherwiseEachLookupWarns) {
+    std::vector<std::string> warnings;
+    const std::uint64_t sink = Engine::Log::AddSink([&warnings](Engine::LogLevel level, std::string_view message) {
+        if (level == Engine::LogLevel::Warning) {
+            warnings.emplace_back(message);
+        }
+    });
+    Engine::FrameClock clock;
+    {
+        Engine::Scene scene("Asleep", clock);
+        auto& branch = scene.Root().AddChild<Engine::Node>("Branch");
+        branch.SetActive(false);
+        auto& asleep = branch.AddChild<DialogSystem>("Asleep");
+        scene.Activate();
+        EXPECT_EQ(DialogSystem::Instance(), &asleep);
+        EXPECT_NE(DialogSystem::TextDialog("Hello", "text"), nullptr);
+        EXPECT_EQ(asleep.WindowCount(), 1u);
+        EXPECT_TRUE(warnings.empty());
+    }
+    {
+        Engine::Scene scene("Empty", clock);
+        scene.Activate();
+        EXPECT_EQ(DialogSystem::Instance(), nullptr);
+        EXPECT_EQ(DialogSystem::TextDialog("Hello", "text"), nullptr);
+        Kivvy::SceneDialogPort port;
+        port.ZindoShortDialog();
+        EXPECT_EQ(warnings, std::vector<std::string>(3, "[DialogSystem] No instance of DialogSystem in the scene"));
+    }
+    warnings.clear();
+    Kivvy::IDialogPort::TextDialogOn(nullptr, "Truck", "Locked truck", "Sorry.");
+    EXPECT_EQ(warnings, std::vector<std::string>{"[Truck] No dialog system for: Locked truck Sorry."});
+    Engine::Log::RemoveSink(sink);
 }
 
 } // namespace

@@ -452,7 +452,7 @@ TEST_F(RefreshTest, AnUnlockWithJobsRefreshesAtTheGameClocksNow) {
     world.graph.CalculateRoutesAndUnlockCities();
     fresh.SetCityUpgradeData(&table);
     Engine::ManualWallClock clock(NOW);
-    Kivvy::GameTime::ScopedClock scoped(clock);
+    jobs->SetServices({&trucks, &clock});
     ASSERT_TRUE(world.graph.UnlockCity(fresh, Kivvy::UnlockCityOptions::SpawnNewJobs));
     EXPECT_EQ(fresh.cargo.size(), 3u);
     EXPECT_EQ(fresh.nextJobsUtc, NOW.AddSeconds(600));

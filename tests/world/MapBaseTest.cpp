@@ -53,7 +53,7 @@ protected:
 TEST_F(MapBaseTest, AMapScreenShowsTheOwnedTrucksAndTakesTheMapsClicksWhileShown) {
     Game& game = harness.Game();
     ASSERT_NE(map, nullptr) << "the scene's one map";
-    Truck& standing = *game.allTrucks.front();
+    Truck& standing = *game.World().allTrucks.front();
     ASSERT_TRUE(standing.GrantReward(game, Analytics::Source::BuyTruck, "test"));
     CityData* home = standing.CurrentCity();
     ASSERT_NE(home, nullptr);
@@ -65,7 +65,7 @@ TEST_F(MapBaseTest, AMapScreenShowsTheOwnedTrucksAndTakesTheMapsClicksWhileShown
     EXPECT_EQ(map->MarkersInUse(), 0);
 
     // The road reward the controller puts on a road shows on its line.
-    CityEdge& road = *game.cityGraph.cityEdgesWithExtraReward.front();
+    CityEdge& road = *game.World().cityGraph.cityEdgesWithExtraReward.front();
     road.extraRewardData->rewardType = ExtraRewardType::Zindo;
     MapLine* line = game.MapLineOf(road);
     ASSERT_EQ(line, map->LineOf(road)) << "the controller and the map share the line";

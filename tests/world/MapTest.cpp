@@ -50,13 +50,12 @@ protected:
               map = &world->AddChild<Map>("Map");
               map->SetActive(false);
           }) {
-        GameTime::SetClock(driver.Wall());
         auto loaded = WorldContent::LoadFromAssets();
         content = std::move(*loaded);
         graph.Build(content->map);
         map->Init(content->map, driver.Assets());
+        map->SetClock(driver.Wall());
     }
-    ~MapTest() override { GameTime::ResetClock(); }
 
     void Show() {
         map->SetActive(true);
@@ -76,7 +75,7 @@ protected:
         record.route = {&City(from), &City(to)};
         record.routeRange = range;
         record.routeLegProgress = progress;
-        record.routeUtcLastUpdate = GameTime::UtcNow();
+        record.routeUtcLastUpdate = GameTime::UtcNow(driver.Wall());
         auto& truck = trucks.emplace_back(KivvyTest::MakeTruck("truck" + std::to_string(trucks.size())));
         truck->Load(record);
         truck->SetMovementPropertiesFromRouteParameters();
@@ -87,10 +86,10 @@ protected:
         record.owned = true;
         record.route = {&City(city)};
         record.routeRange = 300;
-        record.routeUtcLastUpdate = GameTime::UtcNow();
+        record.routeUtcLastUpdate = GameTime::UtcNow(driver.Wall());
         auto& truck = trucks.emplace_back(KivvyTest::MakeTruck("truck" + std::to_string(trucks.size())));
         truck->Load(record);
-        City(city).trucks.push_back(truck.get());
+        City(city).trucks.push_back(Engine::Weak<Truck>(truck.get()));
         return *truck;
     }
     std::vector<Truck*> TruckList() {
@@ -424,7 +423,7 @@ TEST_F(MapTest, RefuelTintFillsTheMarkerAsTheTankFills) {
     EXPECT_TRUE(marker.Sprite().RefuelFill());
     EXPECT_NEAR(marker.Sprite().FilledShare(), 0.15f, 1e-4f) << "the base share at an empty tank";
     driver.AdvanceWallTime(Engine::TimeSpan::FromSeconds(truck.RefillTime() / 2));
-    truck.Tick(GameTime::UtcNow());
+    truck.Tick(GameTime::UtcNow(driver.Wall()));
     map->Tick();
     EXPECT_NEAR(marker.Sprite().FilledShare(), 0.15f + 0.85f * 0.5f, 1e-3f);
     EXPECT_EQ(marker.Sprite().GetColor().r, driver.Assets().Colors().Get("teal_light").r);
@@ -442,8 +441,8 @@ TEST_F(MapTest, ArrivalsHideMarkersAndRaiseTheDotCounts) {
     EXPECT_FALSE(driver.Get("MapWorld/Map/Dots/San Diego/Badge").ActiveSelf());
 
     driver.AdvanceWallTime(Engine::TimeSpan::FromSeconds(arriving.RemainingTime() + 1));
-    arriving.Tick(GameTime::UtcNow());
-    driving.Tick(GameTime::UtcNow());
+    arriving.Tick(GameTime::UtcNow(driver.Wall()));
+    driving.Tick(GameTime::UtcNow(driver.Wall()));
     ASSERT_TRUE(HasFlag(arriving.State(), TruckState::InCity));
     map->Tick();
     driver.Step();

@@ -343,6 +343,7 @@ void Node::RunDestroyHooks() {
     if (awoken) {
         OnDestroy();
     }
+    links.clear();
     routines.StopAll();
     for (Node* child : Snapshot(children)) {
         child->RunDestroyHooks();

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/DrawLayer.h"
 #include "engine/scene/Geometry.h"
@@ -150,6 +151,12 @@ public:
     // The frame clock of the node's scene; a still clock when the node is in none.
     const FrameClock& Clock() const;
 
+    // Connects the handler for as long as the node lives in its tree: the connection ends when the node is
+    // destroyed (after OnDestroy), not when it is freed at the end of the frame.
+    template <class... Args, class Handler> void Listen(Event<Args...>& event, Handler&& handler) {
+        links.emplace_back(event.Add(std::forward<Handler>(handler)));
+    }
+
     // An own drawing layer set here wins over the one the node's type starts (a root canvas draws in "UI", a
     // world in "Default"); clearing it puts the node back exactly where its type and its tree place put it.
     void SetDrawLayer(std::optional<DrawLayer> layer) { drawLayerOverride = layer; }
@@ -268,6 +275,7 @@ private:
     std::array<LayoutSizes, 2> layoutSizes{};
     std::optional<DrawLayer> drawLayerOverride;
     RoutineRunner routines;
+    std::vector<ScopedConnection> links; // Listen's, ended by the destruction
     std::uint32_t updateStamp = 0;
     mutable std::uint32_t layerStamp = 0; // the scene's layer walk that found this node starting a layer
     bool activeSelf = true;

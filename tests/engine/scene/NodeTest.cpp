@@ -32,6 +32,25 @@ protected:
     Log Take() { return std::exchange(log, {}); }
 };
 
+// What a node listens to ends with its destruction, while the node still waits for the end of the frame; its
+// OnDestroy still hears the events it raises.
+TEST_F(NodeTest, ListeningEndsWhenTheNodeIsDestroyedNotWhenItIsFreed) {
+    Engine::Event<int> event;
+    std::vector<int> heard;
+    RecordingNode& parent = Add(scene.Root(), "P");
+    RecordingNode& child = Add(parent, "C");
+    parent.Listen(event, [&heard](int value) { heard.push_back(value); });
+    child.Listen(event, [&heard](int value) { heard.push_back(-value); });
+    scene.Activate();
+    event.Raise(1);
+    parent.Destroy();
+    ASSERT_EQ(scene.DestroyedAwaitingFree(), 1u) << "the nodes are not freed yet";
+    event.Raise(2);
+    Frame();
+    event.Raise(3);
+    EXPECT_EQ(heard, (std::vector<int>{1, -1}));
+}
+
 TEST_F(NodeTest, HooksRunInTreeOrderAcrossActivationFramesAndDestruction) {
     RecordingNode& parent = Add(scene.Root(), "P");
     RecordingNode& child = Add(parent, "C");

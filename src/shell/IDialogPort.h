@@ -2,17 +2,21 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Kivvy {
 
-// The dialogs that the wallet and currencies show. By default they open in the scene's dialog system (which logs
-// what it would have shown while there is none); tests register their own.
-class IWalletDialogs {
+// The dialogs the game's model code asks for: the wallet's shortages and conversions, the trucks' and the part
+// rewards' notices. Whoever owns that code passes the port in; the game's opens them in the scene's dialog
+// system, tests record them.
+class IDialogPort {
 public:
-    virtual ~IWalletDialogs() = default;
+    virtual ~IDialogPort() = default;
 
     // A text dialog with one OK button.
     virtual void TextDialog(const std::string& header, const std::string& text) = 0;
+    // A centred text dialog with one OK button.
+    virtual void CenteredTextDialog(const std::string& header, const std::string& text) = 0;
     // The shop's dialog for missing Zindo.
     virtual void ZindoShortDialog() = 0;
     // A text dialog with the CANCEL preset and then a green confirming button labelled with the price, whose
@@ -22,11 +26,9 @@ public:
     // Closes every dialog that does not ignore the back key.
     virtual void ClearStack() = 0;
 
-    // The registered dialogs, or the dialog system's; never none.
-    static IWalletDialogs* Registered();
-    static void Register(IWalletDialogs* dialogs);
-    // Unregisters only when the given one is the registered one.
-    static void Unregister(IWalletDialogs* dialogs);
+    // The text dialog on the port; without one, a warning in the owner's name says what was not shown.
+    static void TextDialogOn(IDialogPort* port, std::string_view owner, const std::string& header,
+                             const std::string& text);
 };
 
 } // namespace Kivvy
