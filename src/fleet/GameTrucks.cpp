@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckCatalog.h"
@@ -153,6 +154,14 @@ bool Game::HasActiveTruckIn(const CityData& city) {
         }
     }
     return false;
+}
+
+void Game::MoveTrucks(CityData& from, CityData& destination) {
+    const std::vector<Truck*> standing = from.trucks; // each move edits the list
+    for (Truck* truck : standing) {
+        truck->MoveToCity(destination);
+        Engine::Log::Info("[Game] Truck " + truck->uid + " moved from " + from.name + " to " + destination.name);
+    }
 }
 
 bool Game::ThisCityIsInRoute(const CityData& city) {

@@ -196,6 +196,7 @@ public:
     bool HasActiveTruckIn(const CityData& city) override;
     // Some owned active truck on the road has the city on its route.
     bool ThisCityIsInRoute(const CityData& city) override;
+    void MoveTrucks(CityData& from, CityData& destination) override;
 
     // Rewards.
     // A truck reached a city of its route, still standing on the road it leaves: the road pays its waiting
