@@ -66,21 +66,20 @@ def sky(cv, night, rng):
             x, y = rng.randrange(W), rng.randrange(0, 80)
             cv.put(x, y, 'n' if rng.random() < 0.3 else 'C')
         # the moon, a crescent
-        mx, my = 262, 22
+        mx, my = 196, 36
         for y in range(-7, 8):
             for x in range(-7, 8):
-                if x * x + y * y <= 49:
+                # the shadowed part keeps the sky behind it
+                if x * x + y * y <= 49 and (x - 3) ** 2 + (y - 2) ** 2 > 36:
                     cv.put(mx + x, my + y, 'C')
-                if (x - 3) ** 2 + (y - 2) ** 2 <= 36:
-                    cv.put(mx + x, my + y, 'k' if y < 0 else 'D')
     else:
-        mx, my = 48, 24
+        mx, my = 196, 38
         for y in range(-8, 9):
             for x in range(-8, 9):
                 d = x * x + y * y
                 if d <= 64:
                     cv.put(mx + x, my + y, 'Y' if d <= 36 else 'G')
-        for cx, cy, size in ((120, 26, 14), (214, 40, 18), (292, 18, 10)):
+        for cx, cy, size in ((150, 56, 14), (268, 64, 18), (40, 76, 10)):
             cloud(cv, cx, cy, size)
 
 
@@ -271,16 +270,17 @@ def foreground(kind, night):
     # street lamps along the walk
     for lx in range(20, W, 70):
         pole = 'k'
-        cv.rect(lx, walk_top - 22, lx + 1, walk_top + 2, pole)
-        cv.rect(lx, walk_top - 22, lx + 6, walk_top - 21, pole)
-        cv.rect(lx + 4, walk_top - 21, lx + 8, walk_top - 19, 'Y' if night else 'a')
+        cv.rect(lx, walk_top - 16, lx + 1, walk_top + 2, pole)
+        cv.rect(lx, walk_top - 16, lx + 6, walk_top - 15, pole)
+        cv.rect(lx + 4, walk_top - 15, lx + 8, walk_top - 13, 'Y' if night else 'a')
+        cv.rect(lx + 4, walk_top - 13, lx + 8, walk_top - 12, 'k')
         if night:
             # the light's pool on the walk
             for x in range(lx - 4, lx + 14):
                 for y in range(walk_top + 1, road_top):
                     if (x + y) % 2 == 0:
                         cv.put(x, y, 'c')
-            for y in range(walk_top - 19, walk_top - 16):
+            for y in range(walk_top - 12, walk_top - 9):
                 for x in range(lx + 3, lx + 9):
                     if (x + y) % 2 == 1:
                         cv.put(x, y, 'G')

@@ -134,16 +134,32 @@ TEST_F(CityScreenTest, TheGameOpensOnTheCityScreenWhichShowsItsCityByDayAndByNig
     EXPECT_FALSE(Screen().truckDetailsButton.Get()->Interactable());
     EXPECT_FALSE(Screen().shopButton.Get()->ActiveSelf()) << "no shop screen yet";
     EXPECT_FALSE(Screen().adsButton.Get()->ActiveSelf()) << "no rewarded-ad screen yet";
+}
 
-    // San Diego lies near 117.2 degrees west: 7 h 49 min behind UTC.
+TEST_F(CityScreenTest, EachCityTypeHasItsDayAndNightPictures) {
+    // All three lie near 120 degrees west: 8 h behind UTC, so 20:00 UTC is noon and 08:00 UTC midnight.
+    struct Case {
+        const char* city;
+        const char* type;
+    };
+    const Case cases[] = {{"San Diego", "normal"}, {"Los Angeles", "star"}, {"Redding", "problematic"}};
     const Engine::Assets& assets = *harness->Scene().GetAssets();
-    Screen().Tick(Engine::DateTime(2026, 6, 1, 20, 0, 0, Engine::DateTimeKind::Utc));
-    EXPECT_EQ(Screen().background.Get()->GetSprite(), &assets.GetSprite("city/normal_back_day"));
-    EXPECT_EQ(Screen().foreground.Get()->GetSprite(), &assets.GetSprite("city/normal_front_day"));
-    KeepScreenshot("city_day.png");
-    Screen().Tick(Engine::DateTime(2026, 6, 1, 8, 0, 0, Engine::DateTimeKind::Utc));
-    EXPECT_EQ(Screen().background.Get()->GetSprite(), &assets.GetSprite("city/normal_back_night"));
-    EXPECT_EQ(Screen().foreground.Get()->GetSprite(), &assets.GetSprite("city/normal_front_night"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.city);
+        Unlock(c.city);
+        Screen().Load(&Named(c.city), nullptr);
+        for (const char* when : {"day", "night"}) {
+            const int hour = std::string(when) == "day" ? 20 : 8;
+            Screen().Tick(Engine::DateTime(2026, 6, 1, hour, 0, 0, Engine::DateTimeKind::Utc));
+            const std::string back = std::string("city/") + c.type + "_back_" + when;
+            const std::string front = std::string("city/") + c.type + "_front_" + when;
+            EXPECT_EQ(Screen().background.Get()->GetSprite(), assets.Sprites().Find(back)) << back;
+            EXPECT_EQ(Screen().foreground.Get()->GetSprite(), assets.Sprites().Find(front)) << front;
+            EXPECT_NE(assets.Sprites().Find(back), nullptr);
+            harness->Headless().Step(1.0 / 60.0); // drawn, for the screenshot
+            KeepScreenshot((std::string("city_") + c.type + "_" + when + ".png").c_str());
+        }
+    }
 }
 
 TEST_F(CityScreenTest, ATruckStandingInTheCityIsShownWithItsFuelAndLoad) {
