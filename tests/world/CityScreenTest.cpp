@@ -283,6 +283,24 @@ TEST_F(CityScreenTest, AClosedCityRefundsTheLatestUnlockAndTakesItsDeactivatedTr
     EXPECT_EQ(losAngeles.cityLevel, 1);
 }
 
+TEST_F(CityScreenTest, AParkedTruckReactivatedAfterTheCloseDoesNotReopenTheCity) {
+    Unlock("Phoenix");
+    CityData& losAngeles = Named("Los Angeles");
+    Truck& parked = OwnedTruckIn(losAngeles);
+    parked.truckData->deactivated = true;
+    OwnedTruckIn(Named("Phoenix"));
+    OpenDetailsOf(losAngeles);
+    Details().CloseThisCity();
+    ClickTop(1);
+    ASSERT_FALSE(losAngeles.unlocked);
+
+    SetBalance(CurrencyType::Coins, 100000);
+    ASSERT_TRUE(TheGame().ReactivateTruck(parked));
+    TheGame().LoadTrucks(); // the load's truck step unlocks the city each truck stands in
+    EXPECT_FALSE(losAngeles.unlocked) << "its keys were refunded";
+    EXPECT_EQ(parked.CurrentCity(), &Named("San Diego"));
+}
+
 TEST_F(CityScreenTest, AnUpgradeIsPaidAfterTheQuestionAndRefusedWithoutTheCoins) {
     struct Case {
         const char* name;
