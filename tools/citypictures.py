@@ -337,14 +337,8 @@ SMALL = {
         'kDDDDDDDDDDk',
         '.kkkkkkkkkk.',
     ],
-    'fuel_fill': [
-        'nnnnnnnn',
-        'qqqqqqqq',
-        'qqqqqqqq',
-        'pppppppp',
-        'pppppppp',
-        'PPPPPPPP',
-    ],
+    # as wide as the bar's inside, so the fill grows one pixel at a time
+    'fuel_fill': [c * 84 for c in 'nqqppP'],
     'fuel_can': [
         '..kkk...',
         '.kk.kkk.',

@@ -118,10 +118,10 @@ void BuildFuel(City& city, Engine::Node& screen, const Engine::Assets& assets) {
     range.Rect().Place({1, 1}, {0, -11}, {96, 9});
     range.SetAlignment(Engine::HorizontalAlignment::Right, Engine::VerticalAlignment::Middle);
     auto& refueling = Label(bar, "Refueling", assets, "sunflower_light");
-    refueling.SetText("REFUELING");
-    refueling.Rect().Place({0, 1}, {0, -11}, {60, 9});
+    refueling.SetText("REFUEL"); // with the clock after it, both fit the bar's width
+    refueling.Rect().Place({0, 1}, {0, -11}, {40, 9});
     auto& countdown = bar.AddChild<Engine::Node>("Countdown");
-    countdown.Rect().Place({1, 1}, {0, -11}, {36, 9});
+    countdown.Rect().Place({1, 1}, {0, -11}, {54, 9});
     auto& clock = Label(countdown, "Label", assets, "snow");
     clock.Rect().Stretch();
     clock.SetAlignment(Engine::HorizontalAlignment::Right, Engine::VerticalAlignment::Middle);

@@ -180,6 +180,24 @@ TEST_F(CityScreenTest, ATruckStandingInTheCityIsShownWithItsFuelAndLoad) {
     harness->Advance(1.0);
     KeepScreenshot("city_truck.png");
 
+    // Half empty: it refuels, with the countdown and the instant refill.
+    truck.truckData->routeRange = truck.Range() * 0.5f;
+    Screen().Tick(harness->wall.UtcNow());
+    EXPECT_TRUE(bar.refuelingLabel.Get()->ActiveSelf());
+    EXPECT_TRUE(bar.refuelCountdownContainer.Get()->ActiveSelf());
+    EXPECT_FALSE(bar.rangeLabel.Get()->ActiveSelf());
+    EXPECT_TRUE(Screen().refillButton.Get()->ActiveSelf());
+    EXPECT_EQ(Screen().refillPriceLabel.Get()->GetText(), std::to_string(truck.InstantRefillPrice().Amount));
+    harness->Headless().Step(1.0 / 60.0);
+    KeepScreenshot("city_refuel.png");
+
+    // A load text of two lines needs the tall plate.
+    CitySign& sign = *Screen().citySign.Get();
+    sign.SetTruckInfoLabel("A very long truck name 1/2C 0/1A 0/1L 0/1F 0/1S");
+    EXPECT_FLOAT_EQ(sign.truckNameBackground.Get()->Rect().sizeDelta.y, CitySign::TALL_BACKGROUND_HEIGHT);
+    sign.SetTruckInfoLabel("Rattler 0/4C");
+    EXPECT_FLOAT_EQ(sign.truckNameBackground.Get()->Rect().sizeDelta.y, CitySign::SHORT_BACKGROUND_HEIGHT);
+
     Screen().Hide(false);
     EXPECT_EQ(Screen().truckHolder.Get()->ChildCount(), 0u) << "the view goes to the hidden holder";
 }
