@@ -375,6 +375,10 @@ TEST_F(CityScreenTest, TheDetailsShowTheLevelsAndNoNextColumnAtTheTop) {
     Details().UpdateLabels();
     EXPECT_FALSE(Details().nextLevelContainer.Get()->ActiveSelf());
     EXPECT_FALSE(Details().upgradeButton.Get()->ActiveSelf());
+
+    harness->PressBack();
+    EXPECT_EQ(TheGame().activeScreen.Get(), &Screen()) << "the back key closes the popup";
+    EXPECT_FALSE(Details().ActiveSelf());
 }
 
 TEST(CityDetailsTextTest, TheBoostShowsAtMostSevenSignificantDigits) {
