@@ -20,6 +20,7 @@
 #include "ui/TopPanelArt.h"
 #include "world/Map.h"
 #include "world/WorldContent.h"
+#include "world/CityScreenArt.h"
 
 namespace Kivvy {
 namespace {
@@ -47,22 +48,25 @@ void BuildPopups(Engine::Node& popups, const Engine::Assets* assets) {
 
 } // namespace
 
-Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
+Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screens) {
     Engine::Os* os = context.os; // the context moves into the controller
     WorldContent* world = context.world;
     auto& canvas = scene.Root().AddChild<Engine::Canvas>("Canvas");
     auto& scaler = canvas.AddChild<CanvasPixelScaler>("CanvasPixelScaler");
+    const Engine::Assets* assets = scene.GetAssets();
+    const bool gameScreens = screens == Screens::Game && assets != nullptr;
 
-    // Shown until the screens cover it.
-    auto& backdrop = canvas.AddChild<Engine::Node>("Backdrop");
-    backdrop.Rect().Stretch();
-    BuildTitleArt(backdrop);
+    // Without the game's screens, the title picture fills what no screen covers.
+    if (!gameScreens) {
+        auto& backdrop = canvas.AddChild<Engine::Node>("Backdrop");
+        backdrop.Rect().Stretch();
+        BuildTitleArt(backdrop);
+    }
 
     // The controller's own children are the full screens, then the top bar, then the popups.
     auto& game = canvas.AddChild<Game>(std::move(context));
     auto& topPanel = game.AddChild<TopPanel>("TopPanel");
     topPanel.Rect().Stretch();
-    const Engine::Assets* assets = scene.GetAssets();
     if (assets != nullptr) {
         BuildTopPanelArt(topPanel, *assets);
         BuildRewardDialogArt(game, *assets);
@@ -85,6 +89,10 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
     game.topPanel = Engine::Weak<TopPanel>(&topPanel);
     game.popups = Engine::Weak<Engine::Node>(&popups);
     game.popupTint = Engine::Weak<Engine::Node>(&tint);
+    if (gameScreens) {
+        BuildCityScreen(game, *assets);
+        BuildCityDetails(game, *assets);
+    }
 
     std::shared_ptr<IDialogLook> look;
     if (assets != nullptr) {

@@ -266,13 +266,20 @@ void Truck::SetRandomCurrentCity(ITruckOwner& owner) {
         ExtensionMethods::ThisObjectLogWarning(*this, "No unlocked city to move truck " + uid + " to");
         return;
     }
+    MoveToCity(*city);
+}
+
+void Truck::MoveToCity(CityData& city) {
+    if (truckData == nullptr) {
+        return;
+    }
     if (!truckData->route.empty()) {
         RemoveFromCity(truckData->route.front(), this);
-        truckData->route.front() = city;
+        truckData->route.front() = &city;
     } else {
-        truckData->route.push_back(city);
+        truckData->route.push_back(&city);
     }
-    city->trucks.push_back(this);
+    city.trucks.push_back(this);
 }
 
 void Truck::ModifyStats() {

@@ -138,6 +138,8 @@ public:
     bool GrantOwnership(ITruckOwner& owner);
     // Moves the truck from its current city's list into a random unlocked city.
     void SetRandomCurrentCity(ITruckOwner& owner);
+    // Stands the truck in the city instead of the one it stands in.
+    void MoveToCity(CityData& city);
 
     // Stats.
     void ModifyStats();

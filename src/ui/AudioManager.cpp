@@ -383,6 +383,11 @@ Engine::Routine AudioManager::PlayBackgroundSounds() {
     }
 }
 
+std::shared_ptr<const Engine::AudioClip> AudioManager::FindClip(std::string_view name) const {
+    const auto found = sounds.find(name);
+    return found != sounds.end() ? found->second.clip : nullptr;
+}
+
 void AudioManager::PlayCitySound(std::shared_ptr<const Engine::AudioClip> clip) {
     StopCurrentCitySound();
     // The earlier clip's end must not lift the music during this one.

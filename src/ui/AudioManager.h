@@ -92,6 +92,8 @@ public:
     bool BackgroundMusicRunning() const;
     int CurrentBackgroundIndex() const { return currentBackgroundIndex; }
 
+    // The clip of an authored sound, for callers that play it themselves (a city's tune); none when unknown.
+    std::shared_ptr<const Engine::AudioClip> FindClip(std::string_view name) const;
     void PlayCitySound(std::shared_ptr<const Engine::AudioClip> clip);
     void StopCurrentCitySound();
     Engine::AudioSource* CurrentCitySound() const { return currentCitySound.Get(); }

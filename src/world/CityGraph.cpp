@@ -195,6 +195,25 @@ void CityGraph::OnCityLock() {
     onCityRelatedProgress.Raise(UnlockedCities());
 }
 
+CityData* CityGraph::TruckDestinationAfterClosing(const CityData& city) const {
+    // The nearest choice is an unlocked neighbour, in map order; else any other unlocked city.
+    CityData* neighbour = nullptr;
+    for (const CityEdgeMap::Entry& road : city.edges) {
+        if (road.city->unlocked && road.city != &city && (neighbour == nullptr || road.city->index < neighbour->index)) {
+            neighbour = road.city;
+        }
+    }
+    if (neighbour != nullptr) {
+        return neighbour;
+    }
+    for (CityData* each : cities) {
+        if (each != &city && each->unlocked) {
+            return each;
+        }
+    }
+    return nullptr;
+}
+
 bool CityGraph::Ask(const std::string& header, const std::string& text, ConfirmButtonColor color,
                     std::function<void()> onConfirm) {
     if (services.dialogs == nullptr) {
@@ -304,6 +323,11 @@ void CityGraph::CloseThisCity(CityData& city, std::function<void()> afterRefund)
 }
 
 void CityGraph::RemoveTheCityFromList(CityData& city) {
+    if (services.trucks != nullptr && !city.trucks.empty()) {
+        if (CityData* destination = TruckDestinationAfterClosing(city)) {
+            services.trucks->MoveTrucks(city, *destination);
+        }
+    }
     LockCity(city);
     if (services.jobs != nullptr) {
         services.jobs->RemoveUnrelevantJobs();

@@ -115,6 +115,7 @@ public:
 private:
     bool Contains(const CityData& city) const;
     bool HasUnlockedNeighbour(const CityData& city) const;
+    CityData* TruckDestinationAfterClosing(const CityData& city) const;
     bool Ask(const std::string& header, const std::string& text, ConfirmButtonColor color,
              std::function<void()> onConfirm);
 

@@ -59,6 +59,9 @@ public:
     virtual bool HasActiveTruckIn(const CityData& city) = 0;
     // An owned active truck on the road has the city on its route.
     virtual bool ThisCityIsInRoute(const CityData& city) = 0;
+    // The trucks still standing in a city being closed (only deactivated ones may) move to `destination`, so
+    // that no truck keeps a locked city, whose keys were refunded, open for the next load.
+    virtual void MoveTrucks(CityData& from, CityData& destination) = 0;
 };
 
 } // namespace Kivvy

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckCatalog.h"
@@ -216,6 +217,16 @@ bool World::HasActiveTruckIn(const CityData& city) {
         }
     }
     return false;
+}
+
+void World::MoveTrucks(CityData& from, CityData& destination) {
+    const std::vector<Engine::Weak<Truck>> standing = from.trucks; // each move edits the list
+    for (const Engine::Weak<Truck>& handle : standing) {
+        if (Truck* truck = handle.Get()) {
+            truck->MoveToCity(destination);
+            Engine::Log::Info("[World] Truck " + truck->uid + " moved from " + from.name + " to " + destination.name);
+        }
+    }
 }
 
 bool World::ThisCityIsInRoute(const CityData& city) {

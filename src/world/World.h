@@ -117,6 +117,8 @@ public:
     bool HasActiveTruckIn(const CityData& city) override;
     // Some owned active truck on the road has the city on its route.
     bool ThisCityIsInRoute(const CityData& city) override;
+    // Every truck standing in `from` moves to `destination` (a city about to be closed).
+    void MoveTrucks(CityData& from, CityData& destination) override;
 
     // The entry `direction` steps away from `current` in `order`, wrapping around; a current entry that is not in
     // the order counts as standing at -1. None for an empty order.

@@ -18,6 +18,7 @@
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
+#include "world/City.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ TEST(GameSceneTest, TheAppBootsIntoTheGameSceneAndEscapeAsksBeforeQuitting) {
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(Kivvy::Game::Initialized);
     EXPECT_FALSE(game->Cities().empty()) << "the authored map";
-    EXPECT_NE(host.Scenes()->ActiveScene()->Find("Canvas/Backdrop/Panel/Title"), nullptr);
+    EXPECT_EQ(game->activeScreen.Get(), game->GetScreen<Kivvy::City>()) << "the game opens on the city screen";
+    EXPECT_EQ(host.Scenes()->ActiveScene()->Find("Canvas/Backdrop"), nullptr) << "no title picture under it";
 
     // During the forced tutorial the back key does nothing.
     host.HandleEvent(application, EscapeDown());

@@ -67,8 +67,10 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.signedInAccountId = [this] { return accountId; };
     context.quitApplication = [this] { ++quitRequests; };
     context.xpProgressionLevels = {{1, 0}, {2, 100}, {5, 200}};
-    scene = std::make_unique<HeadlessScene>(options.screen, [this, &context](Engine::Scene& built) {
-        game = &Kivvy::GameScene::Build(built, std::move(context));
+    scene = std::make_unique<HeadlessScene>(options.screen, [this, &context, &options](Engine::Scene& built) {
+        game = &Kivvy::GameScene::Build(built, std::move(context),
+                                        options.gameScreens ? Kivvy::GameScene::Screens::Game
+                                                            : Kivvy::GameScene::Screens::None);
     });
     game->saveData.tutorialFinished = options.tutorialFinished;
     if (options.arrange) {

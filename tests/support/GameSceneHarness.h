@@ -76,6 +76,8 @@ public:
         Engine::Vector2Int screen{640, 360};
         // Runs on the built scene before it wakes: add screens, connect to the controller's events.
         std::function<void(GameSceneHarness&)> arrange = {};
+        // The game's own screens; without them a test brings its own.
+        bool gameScreens = false;
     };
 
     explicit GameSceneHarness(Options options);

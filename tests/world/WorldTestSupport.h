@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -280,9 +281,13 @@ class FakeTrucks final : public Kivvy::ICityTrucks {
 public:
     bool HasActiveTruckIn(const Kivvy::CityData& city) override { return standing.count(&city) > 0; }
     bool ThisCityIsInRoute(const Kivvy::CityData& city) override { return onRoute.count(&city) > 0; }
+    void MoveTrucks(Kivvy::CityData& from, Kivvy::CityData& destination) override {
+        moves.emplace_back(&from, &destination);
+    }
 
     std::set<const Kivvy::CityData*> standing; // membership only
     std::set<const Kivvy::CityData*> onRoute;
+    std::vector<std::pair<const Kivvy::CityData*, const Kivvy::CityData*>> moves;
 };
 
 } // namespace KivvyTest

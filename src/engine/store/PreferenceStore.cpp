@@ -18,8 +18,9 @@ namespace {
 
 enum class ValueKind { Int = 0, Float = 1, String = 2 };
 
-// How long a busy file is waited for, by SQLite's busy handler and by the journal-mode switch alike.
-constexpr int BUSY_TIMEOUT_MS = 500;
+// How long a busy file is waited for, by SQLite's busy handler and by the journal-mode switch alike; a loaded
+// machine can take that long over the other opener's synced write.
+constexpr int BUSY_TIMEOUT_MS = 2000;
 
 constexpr std::string_view OWNER = "PreferenceStore";
 
