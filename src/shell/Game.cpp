@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "economy/PaidItems.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "services/Analytics.h"
@@ -21,8 +22,12 @@ namespace Kivvy {
 
 Game::Game(GameContext gameContext, std::string name)
     : Node(std::move(name)), saveData(GameTime::UtcNow()), xpProgressionLevels(gameContext.xpProgressionLevels),
-      context(std::move(gameContext)) {
+      dailyDealsMechanic(gameContext.random), context(std::move(gameContext)) {
     Rect().Stretch();
+    dailyDealsMechanic.Load(&saveData.vehiclePartDailyDealData);
+    if (context.store != nullptr) {
+        paidItems = std::make_unique<PaidItems>(*context.store, saveData.purchaseOccured);
+    }
 }
 
 Game::~Game() = default;
@@ -245,6 +250,10 @@ void Game::TickWorld(Engine::DateTime utcNow) {
         if (saveData.tutorialFinished && truck->Owned() && !truck->truckData->deactivated) {
             truck->Tick(utcNow);
         }
+    }
+    if (utcNow > dailyDealsMechanic.NextReset()) {
+        dailyDealsMechanic.GenerateDailyDeals(OwnedActiveTrucks());
+        InGameNotificationSystem::SetNotification(NotifiableNodeType::DailyDeals, true, true);
     }
     if (Screen* screen = activeScreen.Get()) {
         screen->Tick(utcNow);

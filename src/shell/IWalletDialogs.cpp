@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/DialogSystem.h"
+#include "ui/Shop.h"
 
 namespace Kivvy {
 namespace {
@@ -14,7 +15,10 @@ public:
         DialogSystem::TextDialog(header, text);
     }
     void ZindoShortDialog() override {
-        // The shop's Zindo packs belong under this line once the scene has a shop.
+        if (Shop* shop = Shop::Current()) {
+            shop->ShowZindoShortDialog();
+            return;
+        }
         DialogSystem::TextDialog("Not enough zindo!", "You need more <sprite=1> zindo", {DialogSystem::CANCEL_BUTTON});
     }
     void ConversionDialog(const std::string& header, const std::string& text, const std::string& priceLabel,
