@@ -19,6 +19,7 @@ class SceneManager;
 namespace Platform {
 class AnalyticsService;
 class AttributionService;
+class StoreService;
 } // namespace Platform
 
 namespace Kivvy {
@@ -66,6 +67,7 @@ private:
     // The game's events and the attribution events, as JSON lines in the data folder.
     std::unique_ptr<Platform::AnalyticsService> analytics;
     std::unique_ptr<Platform::AttributionService> attribution;
+    std::unique_ptr<Platform::StoreService> store;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

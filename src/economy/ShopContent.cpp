@@ -54,27 +54,25 @@ ShopContent ShopContent::Parse(const std::string& text) {
     if (const Content::Json* packs = top.Array("zindoPacks", true)) {
         for (const Content::Json& item : *packs) {
             Content::EntryReader pack(FILE, "zindo pack", item, error);
-            pack.AllowOnly({"zindo", "price", "icon"});
+            pack.AllowOnly({"zindo", "price"});
             content.zindoPacks.push_back(
-                {Currency(CurrencyType::Zindo, pack.Integer("zindo", true, 1, 1)), pack.Text("price", true),
-                 pack.Text("icon", true)});
+                {Currency(CurrencyType::Zindo, pack.Integer("zindo", true, 1, 1)), pack.Text("price", true)});
         }
     }
     if (const Content::Json* recurring = top.Find("recurring", true)) {
         Content::EntryReader entry(FILE, "recurring", *recurring, error);
-        entry.AllowOnly({"zindoPerClaim", "price", "icon"});
+        entry.AllowOnly({"zindoPerClaim", "price"});
         content.recurring = {Currency(CurrencyType::Zindo, entry.Integer("zindoPerClaim", true, 1, 1)),
-                             entry.Text("price", true), entry.Text("icon", true)};
+                             entry.Text("price", true)};
     }
     content.adReward = Currency(CurrencyType::Zindo, top.Integer("adReward", true, 1, 1));
     if (const Content::Json* packs = top.Array("coinPacks", true)) {
         for (const Content::Json& item : *packs) {
             Content::EntryReader pack(FILE, "coin pack", item, error);
-            pack.AllowOnly({"rewardType", "reward", "costType", "cost", "icon"});
+            pack.AllowOnly({"rewardType", "reward", "costType", "cost"});
             CoinPack coinPack;
             coinPack.reward = ReadCurrency(pack, "rewardType", "reward", CurrencyType::Coins);
             coinPack.cost = ReadCurrency(pack, "costType", "cost", CurrencyType::Zindo);
-            coinPack.icon = pack.Text("icon", true);
             content.coinPacks.push_back(coinPack);
         }
     }

@@ -16,12 +16,10 @@ struct ShopContent {
     struct PaidPack {
         Currency reward{CurrencyType::Zindo, 0};
         std::string price; // the store's label
-        std::string icon;  // sprite name
     };
     struct CoinPack {
         Currency reward{CurrencyType::Coins, 0};
         Currency cost{CurrencyType::Zindo, 0};
-        std::string icon;
     };
     struct Deal {
         int duplicateAmount = 0;

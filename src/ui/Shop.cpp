@@ -194,6 +194,11 @@ void Shop::Init(Game& controller) {
     }
 }
 
+void Shop::Show() {
+    Screen::Show();
+    Load();
+}
+
 void Shop::Load() {
     Game* controller = game.Get();
     if (controller == nullptr) {

@@ -62,6 +62,8 @@ public:
     TopPanelFlags TopPanel() const override { return TopPanelFlags::DEFAULT; }
     void Init(Game& game) override;
     void Load() override;
+    // Shown, then filled.
+    void Show() override;
     void Tick(Engine::DateTime utcNow) override;
     void Hide(bool storeState) override;
     std::string ToString() const override { return "SHOP"; }

@@ -39,7 +39,7 @@ struct RecurringZindoFixture : ::testing::Test {
 TEST_F(RecurringZindoFixture, ThirtyClaimsOneALocalDayFromTwoInTheMorningThenLockedUntilBoughtAgain) {
     const std::int64_t startZindo = wallet.AmountOf(CurrencyType::Zindo);
     int claimedEvents = 0;
-    auto link = Shop::onZindoOfferClaimed.Add([&] { ++claimedEvents; });
+    Engine::ScopedConnection link = Shop::onZindoOfferClaimed.Add([&] { ++claimedEvents; });
     EXPECT_FALSE(mechanic.IsUnlocked()) << "a new record starts locked";
     EXPECT_FALSE(mechanic.ClaimReward(wallet));
 
@@ -132,7 +132,7 @@ TEST(DailyDealsMechanicTest, EachSlotDrawsFromItsBucketAndNamesTheTruck) {
     DailyDealsMechanic mechanic(&random);
     mechanic.Load(&data);
     int generated = 0;
-    auto link = mechanic.OnDailyDealsGenerated.Add([&] { ++generated; });
+    Engine::ScopedConnection link = mechanic.OnDailyDealsGenerated.Add([&] { ++generated; });
 
     mechanic.GenerateDailyDeals({first.get(), second.get()});
 

@@ -37,7 +37,7 @@ struct PaidItemsFixture : ::testing::Test {
 TEST_F(PaidItemsFixture, ADeliveredItemIsGrantedOnceThenAcknowledged) {
     MakeRouter();
     BindCounting();
-    auto link = items->onItemGranted.Add([this](const std::string& id) { granted.push_back(id); });
+    Engine::ScopedConnection link = items->onItemGranted.Add([this](const std::string& id) { granted.push_back(id); });
 
     EXPECT_TRUE(items->Buy("pack"));
 
@@ -56,8 +56,8 @@ TEST_F(PaidItemsFixture, CancelledAndFailedPurchasesGrantNothing) {
     BindCounting();
     int cancelled = 0;
     int failed = 0;
-    auto cancelLink = items->onPurchaseCancelled.Add([&](const std::string&) { ++cancelled; });
-    auto failLink = items->onPurchaseFailed.Add([&](const std::string&) { ++failed; });
+    Engine::ScopedConnection cancelLink = items->onPurchaseCancelled.Add([&](const std::string&) { ++cancelled; });
+    Engine::ScopedConnection failLink = items->onPurchaseFailed.Add([&](const std::string&) { ++failed; });
     for (const auto mode : {FakeStoreService::Mode::Cancel, FakeStoreService::Mode::Fail}) {
         store.mode = mode;
         EXPECT_TRUE(items->Buy("pack"));

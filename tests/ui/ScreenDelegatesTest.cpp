@@ -12,8 +12,8 @@ TEST(ScreenDelegatesTest, EntersOnceFullyVisibleAndAgainOnlyAfterBeingFullyHidde
     Kivvy::ScreenDelegates tracker;
     tracker.Rect().Place({0, 0}, {0, 0}, {10, 10});
     std::vector<std::string> events;
-    auto enter = tracker.onScreenEnter.Add([&] { events.push_back("enter"); });
-    auto exit = tracker.onScreenExit.Add([&] { events.push_back("exit"); });
+    Engine::ScopedConnection enter = tracker.onScreenEnter.Add([&] { events.push_back("enter"); });
+    Engine::ScopedConnection exit = tracker.onScreenExit.Add([&] { events.push_back("exit"); });
     const Engine::FloatRect screen{0, 0, 100, 100};
     struct Step {
         float x;
