@@ -27,7 +27,7 @@ struct ShopContent {
     };
 
     std::vector<PaidPack> zindoPacks;
-    PaidPack recurring;      // reward: one claim
+    PaidPack recurring; // reward: one claim
     Currency adReward{CurrencyType::Zindo, 0};
     std::vector<CoinPack> coinPacks;
     std::string vipPrice;

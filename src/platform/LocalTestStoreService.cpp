@@ -76,7 +76,8 @@ void LocalTestStoreService::WritePending(const std::vector<std::string>& pending
     }
     preferences.SetString(PENDING_KEY, text);
     if (!preferences.Flush()) {
-        Engine::Log::Warning("[LocalTestStoreService] Pending deliveries kept in memory only: the store was not written");
+        Engine::Log::Warning(
+            "[LocalTestStoreService] Pending deliveries kept in memory only: the store was not written");
     }
 }
 

@@ -11,10 +11,9 @@ ScreenDelegates::ScreenDelegates(const ScreenDelegates& other)
 
 void ScreenDelegates::OnScrolled(const Engine::FloatRect& screen) {
     const Engine::FloatRect rect = WorldRect();
-    const std::array<Engine::Vector2, 4> corners{Engine::Vector2{rect.x, rect.y},
-                                                 Engine::Vector2{rect.x + rect.width, rect.y},
-                                                 Engine::Vector2{rect.x, rect.y + rect.height},
-                                                 Engine::Vector2{rect.x + rect.width, rect.y + rect.height}};
+    const std::array<Engine::Vector2, 4> corners{
+        Engine::Vector2{rect.x, rect.y}, Engine::Vector2{rect.x + rect.width, rect.y},
+        Engine::Vector2{rect.x, rect.y + rect.height}, Engine::Vector2{rect.x + rect.width, rect.y + rect.height}};
     int inside = 0;
     for (const Engine::Vector2& corner : corners) {
         const bool in = corner.x >= screen.x && corner.x <= screen.x + screen.width && corner.y >= screen.y &&

@@ -243,7 +243,8 @@ void Shop::Load() {
     }
 
     if (!coinOffers.empty()) {
-        const float r0 = static_cast<float>(coinOffers[0].reward.Amount) / static_cast<float>(coinOffers[0].cost.Amount);
+        const float r0 =
+            static_cast<float>(coinOffers[0].reward.Amount) / static_cast<float>(coinOffers[0].cost.Amount);
         for (std::size_t i = 0; i < coinOffers.size(); ++i) {
             ShopCurrencyButton* button = coinOffers[i].button.Get();
             if (button == nullptr) {
@@ -474,7 +475,8 @@ void Shop::PurchaseCoinsTier(int tierIndex) {
         DialogSystem::ClearStack();
     };
     DialogSystem::TextDialog(
-        "Convert currency?", "Do you want to buy " + pack->reward.ToString() + " " + "for " + pack->cost.ToString() + "?",
+        "Convert currency?",
+        "Do you want to buy " + pack->reward.ToString() + " " + "for " + pack->cost.ToString() + "?",
         {DialogSystem::CANCEL_BUTTON,
          ConfirmButton("convert", ButtonColor::Yellow, std::move(convert), DialogButtonPostAction::None)});
 }
@@ -520,7 +522,8 @@ void Shop::UpdateVehiclePartsDailyDealsButtons() {
     }
     const bool on = InGameNotificationSystem::IsNotificationActive(NotifiableNodeType::DailyDeals);
     bool anyShown = false;
-    const std::size_t slots = std::min<std::size_t>(vehiclePartsDailyDeals.size(), VehiclePartDailyDealData::DEAL_COUNT);
+    const std::size_t slots =
+        std::min<std::size_t>(vehiclePartsDailyDeals.size(), VehiclePartDailyDealData::DEAL_COUNT);
     for (std::size_t i = 0; i < slots; ++i) {
         ButtonRewardDuplicates& deal = vehiclePartsDailyDeals[i];
         ShopCurrencyButton* button = deal.button.Get();
@@ -564,7 +567,8 @@ void Shop::PurchaseDailyDealsTier(int tierIndex) {
     Game* controller = game.Get();
     ButtonRewardDuplicates* deal = At(vehiclePartsDailyDeals, tierIndex);
     VehiclePartDailyDealData* data = dailyDealsMechanic != nullptr ? dailyDealsMechanic->Data() : nullptr;
-    if (controller == nullptr || deal == nullptr || data == nullptr || tierIndex >= VehiclePartDailyDealData::DEAL_COUNT) {
+    if (controller == nullptr || deal == nullptr || data == nullptr ||
+        tierIndex >= VehiclePartDailyDealData::DEAL_COUNT) {
         return;
     }
     const auto slot = static_cast<std::size_t>(tierIndex);
@@ -595,7 +599,8 @@ void Shop::PurchaseDailyDealsTier(int tierIndex) {
         }
         shop->dailyDealsMechanic->Data()->purchased[static_cast<std::size_t>(tierIndex)] = true;
         // Logged once paid, so an offer looked at and declined is not counted as bought.
-        if (ShopCurrencyButton* button = shop->vehiclePartsDailyDeals[static_cast<std::size_t>(tierIndex)].button.Get()) {
+        if (ShopCurrencyButton* button =
+                shop->vehiclePartsDailyDeals[static_cast<std::size_t>(tierIndex)].button.Get()) {
             Analytics::LogOfferPurchase(*button);
         }
         InGameNotificationSystem::SetNotification(NotifiableNodeType::DailyDeals, false, true);

@@ -23,9 +23,9 @@ namespace Kivvy {
 namespace {
 
 // In art pixels of the 320 x 180 reference.
-constexpr float TOP_BAR = 24;     // kept clear for the top bar
-constexpr float EDGE = 4;         // from the screen's edges
-constexpr float MENU_WIDTH = 54;  // the side menu's column
+constexpr float TOP_BAR = 24;    // kept clear for the top bar
+constexpr float EDGE = 4;        // from the screen's edges
+constexpr float MENU_WIDTH = 54; // the side menu's column
 constexpr float TAB_HEIGHT = 15;
 constexpr float TAB_SPACING = 3;
 constexpr float PAGE_LEFT = EDGE + MENU_WIDTH + 4;
@@ -255,8 +255,8 @@ Shop& BuildShopScreen(Game& game, const ShopContent& content, const Engine::Asse
     const Engine::Sprite& gem = assets->GetSprite("text_sprites/zindo");
     const Engine::Sprite& coin = assets->GetSprite("text_sprites/coin");
 
-    Engine::Node& zindo = Section(pageContent, "ZindoSection", "ZINDO PACKS",
-                                  static_cast<int>(shop.zindoOffers.size()), x, *assets);
+    Engine::Node& zindo =
+        Section(pageContent, "ZindoSection", "ZINDO PACKS", static_cast<int>(shop.zindoOffers.size()), x, *assets);
     for (std::size_t i = 0; i < shop.zindoOffers.size(); ++i) {
         ShopCurrencyButton& tile = Tile(zindo, "ZindoPack", TileX(static_cast<int>(i)), *assets);
         Pile(tile, gem, static_cast<int>(i));
@@ -334,7 +334,9 @@ Shop& BuildShopScreen(Game& game, const ShopContent& content, const Engine::Asse
         const char* name;
         const char* text;
         Engine::Node* section;
-    } entries[] = {{"ZindoTab", "ZINDO", &zindo}, {"DailyTab", "DAILY", &daily}, {"CoinTab", "COINS", &coins},
+    } entries[] = {{"ZindoTab", "ZINDO", &zindo},
+                   {"DailyTab", "DAILY", &daily},
+                   {"CoinTab", "COINS", &coins},
                    {"VipTab", "VIP", &vip}};
     for (const auto& entry : entries) {
         MenuButton& button = tab(entry.name, entry.text);

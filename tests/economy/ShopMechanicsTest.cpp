@@ -22,7 +22,8 @@ using namespace Kivvy;
 namespace {
 
 Engine::DateTime Local(int year, int month, int day, int hour, int minute) {
-    return Engine::LocalTimeZone::ToUtc(Engine::DateTime(year, month, day, hour, minute, 0, Engine::DateTimeKind::Local));
+    return Engine::LocalTimeZone::ToUtc(
+        Engine::DateTime(year, month, day, hour, minute, 0, Engine::DateTimeKind::Local));
 }
 
 struct RecurringZindoFixture : ::testing::Test {
@@ -101,7 +102,7 @@ TEST(DailyDealsMechanicTest, BucketsByLevelAndDuplicates) {
         int duplicates;
         int bucket;
     };
-    const Case cases[] = {{1, 9, 0}, {1, 10, -1}, {2, 49, 1},  {3, 50, -1},  {4, 199, 2},
+    const Case cases[] = {{1, 9, 0}, {1, 10, -1},  {2, 49, 1},  {3, 50, -1},    {4, 199, 2},
                           {6, 0, 2}, {6, 200, -1}, {7, 999, 3}, {12, 1000, -1}, {1, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", duplicates " + std::to_string(c.duplicates));
@@ -121,11 +122,11 @@ TEST(DailyDealsMechanicTest, EachSlotDrawsFromItsBucketAndNamesTheTruck) {
         saved.duplicates = duplicates;
         truck.allParts.back()->Load(saved);
     };
-    addPart(*first, "locked", 1, 0);         // never seen: not offered
-    addPart(*first, "rookie", 1, 3);         // bucket 0
-    addPart(*second, "maxed", 4, 0, 3);      // at its top level: not offered
-    addPart(*second, "veteran", 8, 10);      // bucket 3
-    addPart(*second, "crowded", 2, 60);      // too many for bucket 1
+    addPart(*first, "locked", 1, 0);    // never seen: not offered
+    addPart(*first, "rookie", 1, 3);    // bucket 0
+    addPart(*second, "maxed", 4, 0, 3); // at its top level: not offered
+    addPart(*second, "veteran", 8, 10); // bucket 3
+    addPart(*second, "crowded", 2, 60); // too many for bucket 1
     VehiclePartDailyDealData data;
     data.purchased = {true, true, true, true};
     Engine::Random random(3);

@@ -116,7 +116,8 @@ TEST_F(PaidItemsFixture, NothingIsSoldWithoutAGrantOrWhileNotForSale) {
     MakeRouter();
     EXPECT_FALSE(items->Buy("pack"));
     bool sellable = false;
-    items->Bind("pack", [] { return true; }, [&] { return sellable; });
+    items->Bind(
+        "pack", [] { return true; }, [&] { return sellable; });
     EXPECT_FALSE(items->Buy("pack"));
     EXPECT_TRUE(store.requests.empty());
     sellable = true;
@@ -135,7 +136,9 @@ TEST(LocalTestStoreServiceTest, AsksBeforeDeliveringAndKeepsDeliveriesInThePrefe
     std::vector<std::pair<std::string, PurchaseOutcome>> results;
     {
         Platform::LocalTestStoreService store(*preferences, {{"pack", "$0.99"}}, ask);
-        store.onPurchaseResult = [&](const std::string& id, PurchaseOutcome outcome) { results.emplace_back(id, outcome); };
+        store.onPurchaseResult = [&](const std::string& id, PurchaseOutcome outcome) {
+            results.emplace_back(id, outcome);
+        };
         store.Purchase("pack");
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_NE(questions[0].find("local test store"), std::string::npos);

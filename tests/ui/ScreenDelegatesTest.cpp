@@ -20,14 +20,14 @@ TEST(ScreenDelegatesTest, EntersOnceFullyVisibleAndAgainOnlyAfterBeingFullyHidde
         std::vector<std::string> expected;
     };
     const Step steps[] = {
-        {20, {"enter"}},  // first time fully on screen
-        {30, {}},         // still visible
-        {95, {}},         // half off: neither
-        {50, {}},         // back without having left fully
-        {150, {"exit"}},  // fully off
-        {200, {}},        // still off
-        {95, {}},         // partly back
-        {40, {"enter"}},  // fully back
+        {20, {"enter"}}, // first time fully on screen
+        {30, {}},        // still visible
+        {95, {}},        // half off: neither
+        {50, {}},        // back without having left fully
+        {150, {"exit"}}, // fully off
+        {200, {}},       // still off
+        {95, {}},        // partly back
+        {40, {"enter"}}, // fully back
     };
     for (const Step& step : steps) {
         SCOPED_TRACE("x " + std::to_string(step.x));

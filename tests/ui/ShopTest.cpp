@@ -232,6 +232,11 @@ TEST_F(ShopFixture, DailyDealsAreDrawnAtTheResetAndLoggedOnlyWhenBought) {
 
     Open();
     ASSERT_TRUE(shop->dailyDealsSection.Get()->ActiveSelf());
+    EXPECT_EQ(shop->menuSections.back().Get(), shop->dailyDealsSection.Get()) << "listed in the menu once shown";
+    EXPECT_TRUE(shop->vehiclePartsDailyDeals[0].button.Get()->notification.Get()->ActiveSelf()) << "badge dot";
+    shop->ScrollToMenuSection(shop->dailyDealsSection.Get());
+    harness.Advance(1.0 / 60.0);
+    KeepScreenshot(harness, "shop_deals.png");
     VehiclePart* offered = TheGame().GetPartForSpecificTruckByName(*deals.vehicleParts[0], *deals.truckNames[0]);
     ASSERT_NE(offered, nullptr);
     const int duplicates = offered->Duplicates();
@@ -292,8 +297,8 @@ TEST_F(ShopFixture, ClosingTheShopClearsTheDealsBadgeAndScrollingLogsImpressions
 
 TEST_F(ShopFixture, TheShortageDialogOffersTheFirstTwoPacksAndTheWayToTheShop) {
     SetBalance(CurrencyType::Zindo, 0);
-    EXPECT_FALSE(TheGame().PlayerWallet().SubstractCurrency(Currency(CurrencyType::Zindo, 5),
-                                                            Analytics::Sink::Shop, "test"));
+    EXPECT_FALSE(
+        TheGame().PlayerWallet().SubstractCurrency(Currency(CurrencyType::Zindo, 5), Analytics::Sink::Shop, "test"));
     harness.Advance(1.0 / 60.0);
     KeepScreenshot(harness, "shop_zindo_short_dialog.png");
     EXPECT_EQ(TopHeader(), "Not enough zindo!");
@@ -306,14 +311,14 @@ TEST_F(ShopFixture, TheShortageDialogOffersTheFirstTwoPacksAndTheWayToTheShop) {
     EXPECT_EQ(harness.inAppStore.requests, std::vector<std::string>{"zindo_offer_0"}) << "the copy acts as the pack";
     DialogSystem::ClearStack();
 
-    EXPECT_FALSE(TheGame().PlayerWallet().SubstractCurrency(Currency(CurrencyType::Zindo, 5000),
-                                                            Analytics::Sink::Shop, "test"));
+    EXPECT_FALSE(
+        TheGame().PlayerWallet().SubstractCurrency(Currency(CurrencyType::Zindo, 5000), Analytics::Sink::Shop, "test"));
     ClickTop("Go to shop");
     EXPECT_EQ(TheGame().activeScreen.Get(), shop);
     EXPECT_FALSE(DialogSystem::IsDialogVisible());
 
-    EXPECT_FALSE(TheGame().PlayerWallet().SubstractCurrency(Currency(CurrencyType::Zindo, 5000),
-                                                            Analytics::Sink::Shop, "test"));
+    EXPECT_FALSE(
+        TheGame().PlayerWallet().SubstractCurrency(Currency(CurrencyType::Zindo, 5000), Analytics::Sink::Shop, "test"));
     ASSERT_NE(DialogSystem::TopDialog(), nullptr);
     EXPECT_EQ(DialogSystem::TopDialog()->ButtonAt(1), nullptr) << "in the shop: CANCEL alone";
 }
@@ -321,6 +326,8 @@ TEST_F(ShopFixture, TheShortageDialogOffersTheFirstTwoPacksAndTheWayToTheShop) {
 TEST_F(ShopFixture, ThePageAtThreeSections) {
     Open();
     KeepScreenshot(harness, "shop_zindo.png");
+    EXPECT_FALSE(shop->dailyDealsSection.Get()->ActiveSelf()) << "no owned truck: no deals";
+    EXPECT_FALSE(shop->dailyDealsButton.Get()->ActiveSelf());
     EXPECT_EQ(shop->ToString(), "SHOP");
     shop->ScrollToMenuSection(shop->menuSections[1].Get());
     harness.Advance(1.0 / 60.0);
