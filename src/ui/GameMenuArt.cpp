@@ -80,7 +80,8 @@ void BuildGameMenuArt(GameMenu& menu, const Engine::Assets& assets) {
     MenuBarButton(bar, "Map", assets.GetSprite("ui/menu/map"), menu, &GameMenu::OpenMap);
     MenuBarButton(bar, "Tasks", assets.GetSprite("ui/menu/tasks"), menu, &GameMenu::OpenTasks);
     MenuBarButton(bar, "Collection", assets.GetSprite("ui/menu/collection"), menu, &GameMenu::OpenCollection);
-    MenuBarButton(bar, "Shop", assets.GetSprite("ui/menu/shop"), menu, &GameMenu::OpenShop);
+    Engine::Image& shop = MenuBarButton(bar, "Shop", assets.GetSprite("ui/menu/shop"), menu, &GameMenu::OpenShop);
+    AddBadge(shop, NotifiableNodeType::Shop, assets);
 }
 
 } // namespace Kivvy

@@ -343,7 +343,9 @@ Shop& BuildShopScreen(Game& game, const ShopContent& content, const Engine::Asse
         shop.menuButtons.emplace_back(&button);
         shop.menuSections.emplace_back(entry.section);
     }
-    shop.dailyDealsButton = Engine::Weak<MenuButton>(&tab("DealsTab", "DEALS"));
+    MenuButton& dealsTab = tab("DealsTab", "DEALS");
+    AddBadge(dealsTab, NotifiableNodeType::DailyDeals, *assets);
+    shop.dailyDealsButton = Engine::Weak<MenuButton>(&dealsTab);
     shop.specialOffersButton = Engine::Weak<MenuButton>(&tab("OffersTab", "OFFERS"));
     shop.specialOffersButton.Get()->SetActive(false);
 

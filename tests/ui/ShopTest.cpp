@@ -25,6 +25,7 @@
 #include "ui/Shop.h"
 #include "ui/ShopCurrencyButton.h"
 #include "ui/MenuButton.h"
+#include "ui/NotifiableNodeNotification.h"
 #include "ui/TimedRefreshOverlay.h"
 
 using namespace Kivvy;
@@ -234,6 +235,9 @@ TEST_F(ShopFixture, DailyDealsAreDrawnAtTheResetAndLoggedOnlyWhenBought) {
     ASSERT_TRUE(shop->dailyDealsSection.Get()->ActiveSelf());
     EXPECT_EQ(shop->menuSections.back().Get(), shop->dailyDealsSection.Get()) << "listed in the menu once shown";
     EXPECT_TRUE(shop->vehiclePartsDailyDeals[0].button.Get()->notification.Get()->ActiveSelf()) << "badge dot";
+    const auto* tabBadge = shop->dailyDealsButton.Get()->FindInChildren<NotifiableNodeNotification>();
+    ASSERT_NE(tabBadge, nullptr);
+    EXPECT_TRUE(tabBadge->Icon()->ActiveSelf()) << "the deals tab's badge";
     shop->ScrollToMenuSection(shop->dailyDealsSection.Get());
     harness.Advance(1.0 / 60.0);
     KeepScreenshot(harness, "shop_deals.png");
@@ -253,6 +257,7 @@ TEST_F(ShopFixture, DailyDealsAreDrawnAtTheResetAndLoggedOnlyWhenBought) {
     EXPECT_TRUE(deals.purchased[0]);
     EXPECT_FALSE(deal.button.Get()->ActiveSelf());
     EXPECT_FALSE(InGameNotificationSystem::IsNotificationActive(NotifiableNodeType::DailyDeals));
+    EXPECT_FALSE(tabBadge->Icon()->ActiveSelf());
     shop->PurchaseDailyDealsTier(0);
     EXPECT_EQ(TopHeader(), "Deal already used");
 }
