@@ -15,7 +15,9 @@
 #include "ui/PopupArt.h"
 #include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
+#include "ui/ShopArt.h"
 #include "ui/Socials.h"
+#include "economy/ShopContent.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
 #include "world/Map.h"
@@ -71,6 +73,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         BuildTopPanelArt(topPanel, *assets);
         BuildRewardDialogArt(game, *assets);
     }
+    BuildShopScreen(game, ShopContent::Load(Engine::Paths::AssetsFolder() / "data"), assets);
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();
     auto& tint = popups.AddChild<Engine::Image>("PopupTint");

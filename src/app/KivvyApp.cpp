@@ -19,6 +19,8 @@
 #include "platform/JsonLinesAttributionService.h"
 #include "platform/LocalCloud.h"
 #include "platform/LocalCloudRemoteConfigService.h"
+#include "platform/LocalTestStoreService.h"
+#include "economy/ShopContent.h"
 #include "services/Analytics.h"
 #include "services/AppsFlyerManager.h"
 #include "services/RemoteConfig.h"
@@ -85,6 +87,17 @@ void KivvyApp::Start(Engine::Application& application) {
         experienceTable = std::move(*loaded);
     }
 
+    // The desktop build sells through a local test store that charges nothing and says so.
+    store = std::make_unique<Platform::LocalTestStoreService>(
+        *preferences, ShopContent::Load(Engine::Paths::AssetsFolder() / "data").Catalogue(),
+        [](const std::string& question, std::function<void(bool)> answer) {
+            ButtonData buy{false, "BUY", ButtonColor::Green, [answer] { answer(true); }, {0, 0},
+                           DialogButtonType::Confirm, DialogButtonPostAction::Close};
+            ButtonData cancel = DialogSystem::CANCEL_BUTTON;
+            cancel.action = [answer] { answer(false); };
+            DialogSystem::TextDialog("LOCAL TEST STORE", question, {cancel, buy});
+        });
+
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
     DialogSystem::LoadSettings(Engine::Paths::AssetsFolder() / "data");
     // One sound player for the whole run, across scene loads.
@@ -101,6 +114,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.backKey = this;
         context.analytics = analytics.get();
         context.attribution = attribution.get();
+        context.store = store.get();
         context.os = os.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
         GameScene::Build(scene, std::move(context));

@@ -26,6 +26,7 @@ class AnalyticsService;
 class AttributionService;
 class ConsentService;
 class RemoteConfigService;
+class StoreService;
 } // namespace Platform
 
 namespace Kivvy {
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<Platform::ConsentService> consent;
     std::optional<Crestavel::Ads::GDPRConsent::ScopedServices> consentServices;
     std::optional<AdsManager::ScopedServices> adServices;
+    std::unique_ptr<Platform::StoreService> store;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "economy/PaidItems.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "progression/GameTaskPort.h"
@@ -30,11 +31,16 @@ Engine::Random& RandomOf(const GameContext& context) {
 
 Game::Game(GameContext gameContext, std::string name)
     : Node(std::move(name)), saveData(GameTime::UtcNow(gameContext.Clock())),
-      xpProgressionLevels(gameContext.xpProgressionLevels), context(std::move(gameContext)),
+      xpProgressionLevels(gameContext.xpProgressionLevels), dailyDealsMechanic(gameContext.random, &gameContext.Clock()),
+      context(std::move(gameContext)),
       world(context.Clock(), RandomOf(context), {context.world, context.cargo, context.trucks},
             {this, this, this, &Dialogs()}) {
     Rect().Stretch();
     saveData.playerWallet.SetDialogs(&Dialogs());
+    dailyDealsMechanic.Load(&saveData.vehiclePartDailyDealData);
+    if (context.store != nullptr) {
+        paidItems = std::make_unique<PaidItems>(*context.store, saveData.purchaseOccured);
+    }
 }
 
 Game::~Game() = default;
@@ -242,6 +248,10 @@ void Game::TickWorld(Engine::DateTime utcNow) {
     // Trucks wait for the end of the forced tutorial.
     world.HoldTrips(!saveData.tutorialFinished);
     world.Tick(utcNow);
+    if (utcNow > dailyDealsMechanic.NextReset()) {
+        dailyDealsMechanic.GenerateDailyDeals(OwnedActiveTrucks());
+        InGameNotificationSystem::SetNotification(NotifiableNodeType::DailyDeals, true, true);
+    }
     if (Screen* screen = activeScreen.Get()) {
         screen->Tick(utcNow);
     }

@@ -16,6 +16,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Weak.h"
+#include "economy/DailyDealsMechanic.h"
 #include "shell/GameContext.h"
 #include "shell/IRewardable.h"
 #include "shell/SaveData.h"
@@ -38,6 +39,7 @@ class CanvasPixelScaler;
 class InGameNotificationSystem;
 struct MapLine;
 class JobSystem;
+class PaidItems;
 class RewardView;
 class TopPanel;
 class Truck;
@@ -213,6 +215,8 @@ public:
     VehiclePart* GetPartForSpecificTruckByName(std::string_view name, std::string_view truckName) const;
     // The VIP pack: halves every truck's refill time; the other advantages read isVIP where they apply.
     void GrantVip();
+    // The paid items' grants and the store; none without a store.
+    PaidItems* Purchases() const { return paidItems.get(); }
 
     // The city operations' wallet and dialogs.
     bool Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) override;
@@ -252,6 +256,7 @@ public:
     std::vector<LevelUpRewardEntry> levelUpRewards;              // built at scene start, never changed
     // The roads on which a generated reward waits, in generation order.
     std::vector<CityEdge*> generatedCityEdgesWithExtraReward;
+    DailyDealsMechanic dailyDealsMechanic; // works on the save record's deals
 
     // The screen registry by exact type, in registration order, and the shown screens, top last.
     std::vector<std::pair<std::type_index, Engine::Weak<Screen>>> screens;
@@ -299,6 +304,7 @@ private:
     GameContext context;
     SceneDialogPort sceneDialogs;
     Kivvy::World world; // after the save record, whose truck records its trucks are bound to, so it goes first
+    std::unique_ptr<PaidItems> paidItems;
     std::unique_ptr<InGameNotificationSystem> notificationSystem; // the badge tree of this scene
     std::unordered_map<const CityEdge*, MapLine*> mapLines;       // each road's line, for its reward icon
 };

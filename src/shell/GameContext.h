@@ -17,6 +17,7 @@ class Random;
 namespace Platform {
 class AnalyticsService;
 class AttributionService;
+class StoreService;
 } // namespace Platform
 
 namespace Kivvy {
@@ -54,6 +55,7 @@ struct GameContext {
     std::function<void()> quitApplication;
     Platform::AnalyticsService* analytics = nullptr;     // where the game's events go; none: nowhere
     Platform::AttributionService* attribution = nullptr; // the install-attribution events; none: nowhere
+    Platform::StoreService* store = nullptr;             // the in-app store; none: paid items are not sold
     // The account id of the signed-in cloud account, empty when none is; none: no cloud backend.
     std::function<std::string()> signedInAccountId;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table

@@ -27,7 +27,7 @@ class Screen;
 // absent screen does.
 class GameMenu : public Engine::Node {
 public:
-    enum class Destination { KivvyPass, Map, Tasks, Collection };
+    enum class Destination { KivvyPass, Map, Tasks, Collection, Shop };
 
     static constexpr int UNLOCK_CITY_TUTORIAL_START_CONDITION_CITY_COUNT = 2;
     static constexpr const char* UNLOCK_CITY_TUTORIAL_START_CONDITION_ID = "campaign_1";
@@ -46,6 +46,7 @@ public:
     void OpenMap() { Open(Destination::Map); }
     void OpenTasks() { Open(Destination::Tasks); }
     void OpenCollection() { Open(Destination::Collection); }
+    void OpenShop() { Open(Destination::Shop); }
 
     // The screen a button opens: the one registered under exactly T, shown and then loaded by `load` (its Load
     // unless told otherwise).
@@ -82,7 +83,7 @@ private:
     void Open(Destination destination);
 
     Engine::Weak<Game> game;
-    Target targets[4];
+    Target targets[5];
 };
 
 } // namespace Kivvy

@@ -16,7 +16,7 @@ namespace {
 constexpr float ICON = 16;
 constexpr float SPACING = 8;
 constexpr float PADDING = 4;
-constexpr int BUTTON_COUNT = 4;
+constexpr int BUTTON_COUNT = 5;
 
 // A picture that takes clicks and sinks one pixel while held; the button itself is only its hit area.
 Engine::Image& MenuBarButton(Engine::Node& bar, const char* name, const Engine::Sprite& sprite, GameMenu& menu,
@@ -80,6 +80,8 @@ void BuildGameMenuArt(GameMenu& menu, const Engine::Assets& assets) {
     MenuBarButton(bar, "Map", assets.GetSprite("ui/menu/map"), menu, &GameMenu::OpenMap);
     MenuBarButton(bar, "Tasks", assets.GetSprite("ui/menu/tasks"), menu, &GameMenu::OpenTasks);
     MenuBarButton(bar, "Collection", assets.GetSprite("ui/menu/collection"), menu, &GameMenu::OpenCollection);
+    Engine::Image& shop = MenuBarButton(bar, "Shop", assets.GetSprite("ui/menu/shop"), menu, &GameMenu::OpenShop);
+    AddBadge(shop, NotifiableNodeType::Shop, assets);
 }
 
 } // namespace Kivvy

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/DialogSystem.h"
+#include "ui/Shop.h"
 
 namespace Kivvy {
 
@@ -15,7 +16,10 @@ void SceneDialogPort::CenteredTextDialog(const std::string& header, const std::s
 }
 
 void SceneDialogPort::ZindoShortDialog() {
-    // The shop's Zindo packs belong under this line once the scene has a shop.
+    if (Shop* shop = Shop::Current()) {
+        shop->ShowZindoShortDialog();
+        return;
+    }
     DialogSystem::TextDialog("Not enough zindo!", "You need more <sprite=1> zindo", {DialogSystem::CANCEL_BUTTON});
 }
 

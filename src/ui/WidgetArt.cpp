@@ -8,6 +8,7 @@
 #include "engine/ui/Toggle.h"
 #include "ui/ColorPicker.h"
 #include "ui/MenuButton.h"
+#include "ui/NotifiableNodeNotification.h"
 #include "ui/ProgressBar.h"
 #include "ui/StringPairEntry.h"
 #include "ui/StringPairTable.h"
@@ -87,6 +88,17 @@ MenuButton& AddMenuButton(Engine::Node& parent, std::string name, std::string te
     });
     button.SetSelected(false);
     return button;
+}
+
+NotifiableNodeNotification& AddBadge(Engine::Node& parent, NotifiableNodeType type, const Engine::Assets& assets) {
+    auto& badge = parent.AddChild<NotifiableNodeNotification>(type, "Badge");
+    badge.Rect().Place({1, 1}, {1, 1}, {5, 5});
+    auto& dot = badge.AddChild<Engine::Image>("Dot", &assets.GetSprite("ui/shop/dot"));
+    dot.Rect().Stretch();
+    dot.SetRaycastTarget(false);
+    badge.SetIcon(dot);
+    badge.SetNotification(false);
+    return badge;
 }
 
 StringPairTable& AddStringPairTable(Engine::Node& parent, std::string name, const Engine::Assets& assets) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/NotifiableNodeType.h"
+
 namespace Engine {
 class Assets;
 class Node;
@@ -12,6 +14,7 @@ namespace Kivvy {
 
 class ColorPicker;
 class MenuButton;
+class NotifiableNodeNotification;
 class ProgressBar;
 class StringPairTable;
 
@@ -27,6 +30,9 @@ ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine
 // A tab of a side menu: a gray tab that a toggle turns into the raised yellow one, with its label. Put the
 // tabs of one menu in one toggle group.
 MenuButton& AddMenuButton(Engine::Node& parent, std::string name, std::string text, const Engine::Assets& assets);
+
+// A badge dot in the top-right corner of its parent, lit while its node of the badge tree is.
+NotifiableNodeNotification& AddBadge(Engine::Node& parent, NotifiableNodeType type, const Engine::Assets& assets);
 
 // A two-column table on paper: headings on the left, values on the right, one line every 10 pixels from the
 // top, and a small button with arrows in the top-right corner that rolls the table to its next position.

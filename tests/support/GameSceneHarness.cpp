@@ -63,6 +63,7 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.backKey = &backKey;
     context.analytics = &analytics;
     context.attribution = &attribution;
+    context.store = &inAppStore;
     context.os = &os;
     context.signedInAccountId = [this] { return accountId; };
     context.quitApplication = [this] { ++quitRequests; };

@@ -1,8 +1,8 @@
 #pragma once
 
 // The real game scene, headless: an in-memory preference store, a manual wall clock as the game's clock, the authored
-// world and job content, a seeded generator, and fakes for the back key, quitting and the analytics and attribution
-// services. Screens for a test are added by the arrange step, before the scene wakes.
+// world and job content, a seeded generator, and fakes for the back key, quitting and the analytics, attribution and
+// store services. Screens for a test are added by the arrange step, before the scene wakes.
 
 #include <functional>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "platform/FakeAnalyticsService.h"
 #include "platform/FakeAttributionService.h"
+#include "platform/FakeStoreService.h"
 #include "shell/Game.h"
 #include "shell/GameContext.h"
 #include "shell/GameTime.h"
@@ -107,6 +108,7 @@ public:
     FakeBackKey backKey;
     Platform::FakeAnalyticsService analytics;
     Platform::FakeAttributionService attribution;
+    Platform::FakeStoreService inAppStore; // the paid items' store; before the scene, so it outlives the game
     RecordingOs os;        // the pages the game opens and its clipboard
     std::string accountId; // the signed-in cloud account the controller sees; empty: none
     int quitRequests = 0;

@@ -16,6 +16,7 @@
 #include "shell/ProgressionPoints.h"
 #include "support/GameSceneHarness.h"
 #include "ui/GameMenu.h"
+#include "ui/Shop.h"
 #include "ui/GameMenuArt.h"
 #include "ui/ProgressBar.h"
 
@@ -119,9 +120,13 @@ TEST_F(GameMenuTest, ButtonsShowTheirScreenAndLoadIt) {
     menu->OpenTasks(); // no tasks screen in this scene
     EXPECT_TRUE(harness.log.empty());
     EXPECT_EQ(harness.Game().activeScreen.Get(), collection);
+
+    menu->SetDestination<Kivvy::Shop>(GameMenu::Destination::Shop);
+    menu->OpenShop();
+    EXPECT_EQ(harness.Game().activeScreen.Get(), harness.Game().GetScreen<Kivvy::Shop>());
 }
 
-TEST(GameMenuArtTest, TheBarShowsTheTicketWithItsLevelAndTheThreeButtons) {
+TEST(GameMenuArtTest, TheBarShowsTheTicketWithItsLevelAndTheFourButtons) {
     GameSceneHarness harness({.screen = {1280, 720}, .arrange = [](GameSceneHarness& h) {
                                   h.AddScreen<Root>("Root", TopPanelFlags::INFO, false, true);
                                   h.AddScreen<MapScreen>("Map", TopPanelFlags::DEFAULT, false);
@@ -144,10 +149,10 @@ TEST(GameMenuArtTest, TheBarShowsTheTicketWithItsLevelAndTheThreeButtons) {
         (void)harness.Headless().SaveScreenshot(std::filesystem::path(folder) / "game_menu.png");
     }
 
-    // Four buttons in a row on the bottom edge, the pass first.
+    // Five buttons in a row on the bottom edge, the pass first.
     const Engine::Node* bar = menu.FindChild("Bar");
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->ChildCount(), 4u);
+    ASSERT_EQ(bar->ChildCount(), 5u);
     EXPECT_EQ(bar->Child(0).Name(), "KivvyPass");
     for (std::size_t i = 1; i < bar->ChildCount(); ++i) {
         EXPECT_GT(bar->Child(i).WorldRect().x, bar->Child(i - 1).WorldRect().x);
