@@ -23,6 +23,10 @@
 #include "world/Map.h"
 #include "world/WorldContent.h"
 #include "world/CityScreenArt.h"
+#include "fleet/Truck.h"
+#include "fleet/TruckView.h"
+#include "ui/Shop.h"
+#include "world/City.h"
 
 namespace Kivvy {
 namespace {
@@ -93,8 +97,10 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     game.popups = Engine::Weak<Engine::Node>(&popups);
     game.popupTint = Engine::Weak<Engine::Node>(&tint);
     if (gameScreens) {
-        BuildCityScreen(game, *assets);
+        City& city = BuildCityScreen(game, *assets);
         BuildCityDetails(game, *assets);
+        city.truckView = [](Truck& truck) -> Engine::Node* { return truck.View(); };
+        city.openShop = [controller = &game](City&) { controller->ShowScreen<Shop>(); };
     }
 
     std::shared_ptr<IDialogLook> look;

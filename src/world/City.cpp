@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "fleet/FuelBar.h"
+#include "fleet/TruckView.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "fleet/TruckState.h"
@@ -180,8 +181,15 @@ void City::Unload() {
     if (view == nullptr) {
         return;
     }
-    if (Engine::Node* hidden = hiddenObjectsTruckHolder.Get()) {
-        view->SetParent(*hidden, Engine::ReparentMode::KeepLocalLayout);
+    // A truck's own display object goes back to the controller's container; a stand-in to this screen's.
+    Engine::Node* home = hiddenObjectsTruckHolder.Get();
+    if (dynamic_cast<TruckView*>(view) != nullptr) {
+        if (Game* controller = game.Get(); controller != nullptr && controller->truckViewContainer.Get() != nullptr) {
+            home = controller->truckViewContainer.Get();
+        }
+    }
+    if (home != nullptr) {
+        view->SetParent(*home, Engine::ReparentMode::KeepLocalLayout);
     }
     view->SetActive(false);
     shownView.Reset();
@@ -296,8 +304,9 @@ void City::CenterTruckInHolder(Truck* shown) {
     if (shown->equippedTrailer != nullptr) {
         // The stand-in knows its trailer picture; a real view carries it as its second child.
         trailerWidth = placeholderTrailerWidth;
-        if (truckView && view->ChildCount() > 1) {
-            trailerWidth = view->Child(1).Rect().sizeDelta.x;
+        if (const auto* real = dynamic_cast<const TruckView*>(view)) {
+            const VehicleView* trailer = real->TrailerView(*shown->equippedTrailer);
+            trailerWidth = trailer != nullptr ? trailer->Rect().sizeDelta.x : 0;
         }
     }
     const TrailerLengthType kind =
@@ -333,6 +342,12 @@ void City::ShowTruck(Truck& shown) {
         return;
     }
     view->SetParent(*holder, Engine::ReparentMode::KeepLocalLayout);
+    if (auto* real = dynamic_cast<TruckView*>(view)) {
+        // Standing on the road of the street picture, facing left as the stand-in does.
+        real->Rect().anchorMin = real->Rect().anchorMax = {0.5f, 0};
+        real->Rect().pivot = {0.5f, 0};
+        real->SetTruckOrientation(true);
+    }
     view->MoveToFirst();
     view->SetActive(true);
     shownView = Engine::Weak<Engine::Node>(view);

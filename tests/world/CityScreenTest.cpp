@@ -25,6 +25,7 @@
 #include "ui/AudioManager.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
+#include "ui/Shop.h"
 #include "world/City.h"
 #include "world/CityData.h"
 #include "world/CityDetails.h"
@@ -132,8 +133,10 @@ TEST_F(CityScreenTest, TheGameOpensOnTheCityScreenWhichShowsItsCityByDayAndByNig
     EXPECT_EQ(Screen().ShownTruck(), nullptr);
     EXPECT_FALSE(Screen().fuelBar.Get()->ActiveSelf());
     EXPECT_FALSE(Screen().truckDetailsButton.Get()->Interactable());
-    EXPECT_FALSE(Screen().shopButton.Get()->ActiveSelf()) << "no shop screen yet";
     EXPECT_FALSE(Screen().adsButton.Get()->ActiveSelf()) << "no rewarded-ad screen yet";
+    ASSERT_TRUE(Screen().shopButton.Get()->ActiveSelf());
+    Screen().shopButton.Get()->Click();
+    EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<Shop>());
 }
 
 TEST_F(CityScreenTest, EachCityTypeHasItsDayAndNightPictures) {
