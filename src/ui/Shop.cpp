@@ -21,6 +21,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
 #include "fleet/VehiclePart.h"
+#include "services/AdsManager.h"
 #include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
@@ -436,9 +437,11 @@ void Shop::ClickZindoAd() {
         ClaimZindoAdReward();
         return;
     }
-    // No rewarded video service in this build.
-    Engine::Log::Info(std::string("[Shop] No rewarded video for ") + AD_PLACEMENT);
-    DialogSystem::TextDialog("ZINDO", "No video is available right now. Please try again later.");
+    AdsManager::ShowRewardedVideoAd(AD_PLACEMENT, [self = Engine::Weak<Shop>(this)] {
+        if (Shop* shop = self.Get()) {
+            shop->ClaimZindoAdReward();
+        }
+    });
 }
 
 void Shop::ClaimZindoAdReward() {

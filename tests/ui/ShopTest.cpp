@@ -178,7 +178,7 @@ TEST_F(ShopFixture, TheDailyFreeZindoNeedsNoVideoForVipAndOpensOncePerDay) {
     Open();
     const std::int64_t before = Balance(CurrencyType::Zindo);
     Click(shop->zindoAdOffer.button);
-    EXPECT_EQ(Balance(CurrencyType::Zindo), before) << "no video available in this build";
+    EXPECT_EQ(Balance(CurrencyType::Zindo), before) << "no rewarded video is ready";
     EXPECT_FALSE(TopHeader().empty());
     DialogSystem::ClearStack();
 
