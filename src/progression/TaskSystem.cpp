@@ -14,12 +14,15 @@
 #include "progression/ITaskGame.h"
 #include "progression/TaskConditions.h"
 #include "progression/UnbuiltEventOwners.h"
+#include "services/AdsManager.h"
 #include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
 #include "shell/GameTime.h"
 #include "shell/RewardScaling.h"
 #include "ui/InGameNotificationSystem.h"
+#include "ui/Shop.h"
+#include "ui/Socials.h"
 
 namespace Kivvy {
 namespace {
@@ -109,12 +112,12 @@ TaskSystem::TaskList TaskSystem::CreateDailyTasks(std::span<const std::string> s
         return TaskConditions::LuckyWheelRunsUntil(view, clock.UtcNow(), GameTime::ToUtc(dailyTaskEnd));
     };
     allDailyTasks = {
-        DailyTask("daily_0", "TVholic", "Watch {0} ads", Unbuilt::AdsManager::onAdWatched, 5, ZINDO),
-        DailyTask("daily_1", "Social Explorer", "Visit instagram page", Unbuilt::Socials::onOpenInstagram, 1, COINS,
+        DailyTask("daily_0", "TVholic", "Watch {0} ads", AdsManager::onAdWatched, 5, ZINDO),
+        DailyTask("daily_1", "Social Explorer", "Visit instagram page", Socials::onOpenInstagram, 1, COINS,
                   never),
         DailyTask("daily_2", "Road trip", "Visit trucks on the road {0} times", Unbuilt::EnRoute::onEnRouteOpen, 10,
                   COINS),
-        DailyTask("daily_3", "Zindo Grabber", "Claim any zindo offer", Unbuilt::Shop::onZindoOfferClaimed, 1, COINS),
+        DailyTask("daily_3", "Zindo Grabber", "Claim any zindo offer", Shop::onZindoOfferClaimed, 1, COINS),
         DailyTask("daily_4", "The Collector", "Collect {0} extra rewards", Game::onExtraRewardEarned,
                   TargetAmountByLevel(1, COLLECTOR_LEVELS, level), ZINDO),
         DailyTask("daily_5", "Pit Crew", "Equip a part", Truck::onPartEquip, 1, COINS, canEquipPart),

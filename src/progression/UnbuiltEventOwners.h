@@ -7,20 +7,8 @@
 // into it and the task tables point at it there. Nothing raises these until then.
 namespace Kivvy::Unbuilt {
 
-struct AdsManager {
-    static inline Engine::Event<> onAdWatched; // a rewarded video paid out
-};
-
-struct Socials {
-    static inline Engine::Event<> onOpenInstagram;
-};
-
 struct EnRoute {
     static inline Engine::Event<> onEnRouteOpen; // the en-route screen loaded a truck on the road
-};
-
-struct Shop {
-    static inline Engine::Event<> onZindoOfferClaimed; // Zindo claimed or bought in the shop
 };
 
 struct Parts {
