@@ -7,6 +7,7 @@
 #include "engine/render/World.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
+#include "fleet/TruckScreensArt.h"
 #include "shell/Game.h"
 #include "shell/GameSettings.h"
 #include "ui/CanvasPixelScaler.h"
@@ -85,6 +86,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
     game.topPanel = Engine::Weak<TopPanel>(&topPanel);
     game.popups = Engine::Weak<Engine::Node>(&popups);
     game.popupTint = Engine::Weak<Engine::Node>(&tint);
+    BuildTruckScreens(game, popups, assets);
 
     std::shared_ptr<IDialogLook> look;
     if (assets != nullptr) {
