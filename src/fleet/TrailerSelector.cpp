@@ -90,19 +90,14 @@ void TrailerSelector::Refresh() {
     }
 }
 
+TrailerSelector::TrailerSelector(const TrailerSelector& other)
+    : Engine::Node(other), button(other.button), nameLabel(other.nameLabel), weightLabel(other.weightLabel),
+      capacityLabel(other.capacityLabel), priceLabel(other.priceLabel), noneSign(other.noneSign),
+      normalSprite(other.normalSprite), selectedSprite(other.selectedSprite),
+      normalWeightColor(other.normalWeightColor), selectedWeightColor(other.selectedWeightColor) {}
+
 std::unique_ptr<Engine::Node> TrailerSelector::CloneSelf() const {
-    auto clone = std::make_unique<TrailerSelector>(Name());
-    clone->button = button;
-    clone->nameLabel = nameLabel;
-    clone->weightLabel = weightLabel;
-    clone->capacityLabel = capacityLabel;
-    clone->priceLabel = priceLabel;
-    clone->noneSign = noneSign;
-    clone->normalSprite = normalSprite;
-    clone->selectedSprite = selectedSprite;
-    clone->normalWeightColor = normalWeightColor;
-    clone->selectedWeightColor = selectedWeightColor;
-    return clone;
+    return std::make_unique<TrailerSelector>(*this);
 }
 
 void TrailerSelector::RemapClonedReferences(const Engine::CloneMap& clones) {

@@ -23,6 +23,8 @@ enum class TrailerSelectorState : int { Selected = 0, Unselected = 1 };
 class TrailerSelector final : public Engine::Node {
 public:
     explicit TrailerSelector(std::string name = "TrailerSelector") : Engine::Node(std::move(name)) {}
+    // A tile made from the template: its layout and look, without the template's listeners.
+    TrailerSelector(const TrailerSelector& other);
 
     // Unselected, showing the trailer (none: the none tile).
     void Load(Vehicle* shown);

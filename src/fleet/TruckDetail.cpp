@@ -1,6 +1,7 @@
 #include "fleet/TruckDetail.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -68,9 +69,10 @@ std::string CostText(const std::optional<Currency>& cost) {
 } // namespace
 
 std::string TruckDetail::FloatText(float value) {
+    // Seven significant digits, trailing zeros dropped: 51.84 rather than 51.840004.
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, written.ptr);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    return std::string(buffer, static_cast<std::size_t>(std::max(length, 0)));
 }
 
 std::string TruckDetail::StatsText(const Truck& truck) {

@@ -51,7 +51,7 @@ public:
 
     // "Speed", "Range", ... as the detail screen and the stats panel write them.
     static std::string StatsText(const Truck& truck);
-    // A float in its shortest exact text: "57.5", "60".
+    // A float as the labels write it: "57.5", "60".
     static std::string FloatText(float value);
     // The name as dialog headers write it.
     static std::string UpperName(const Vehicle& vehicle);

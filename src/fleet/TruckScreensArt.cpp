@@ -28,6 +28,7 @@ constexpr float MARGIN = 6; // from the screen's sides
 constexpr float STAGE_WIDTH = 164;
 constexpr float STAGE_HEIGHT = 84;
 constexpr float ROAD_HEIGHT = 12;
+constexpr float FLOOR_HEIGHT = 34;
 constexpr float COLUMN_LEFT = MARGIN + STAGE_WIDTH + 6;
 constexpr float COLUMN_WIDTH = 320 - COLUMN_LEFT - MARGIN;
 constexpr float BUTTON_HEIGHT = DialogLook::BUTTON_HEIGHT;
@@ -38,7 +39,8 @@ constexpr float STATS_WIDTH = STAGE_WIDTH;
 constexpr float STATS_HEIGHT = 60;
 constexpr float STATS_TAB_HEIGHT = 14;
 constexpr float STATS_SLIDE_SECONDS = 0.25f;
-constexpr float POPUP_WIDTH = 212;
+constexpr float POPUP_WIDTH = 240;
+constexpr float POPUP_STAGE_WIDTH = 136; // a truck with its longest trailer
 constexpr float POPUP_HEIGHT = 132;
 
 const Engine::Sprite& Art(const Engine::Assets& assets, const char* name) {
@@ -96,6 +98,18 @@ void Icon(Engine::Node& parent, const char* name, const Engine::Sprite& sprite, 
     auto& icon = parent.AddChild<Engine::Image>(name, &sprite);
     icon.Rect().Place(anchor, position, sprite.Size());
     icon.SetRaycastTarget(false);
+}
+
+// A full screen's own background, so nothing behind it shows through: a garage wall over its floor.
+void Backdrop(Engine::Node& screen, const Engine::Assets& assets) {
+    auto& wall = screen.AddChild<Engine::Image>("Backdrop");
+    wall.Rect().Stretch();
+    wall.SetColor(assets.Colors().Get("sky_dark"));
+    auto& floor = wall.AddChild<Engine::Image>("Floor");
+    floor.Rect().Place({0.5f, 0}, {}, {0, FLOOR_HEIGHT});
+    floor.Rect().anchorMin = {0, 0};
+    floor.Rect().anchorMax = {1, 0};
+    floor.SetColor(assets.Colors().Get("asphalt"));
 }
 
 // The framed sky with a road; returns the holder the truck stands in, on the road.
@@ -156,6 +170,7 @@ std::shared_ptr<const Engine::AnimatorController> StatsPanelController(float clo
 }
 
 void BuildTruckDetailArt(TruckDetail& screen, const Engine::Assets& assets) {
+    Backdrop(screen, assets);
     Engine::Node& holder = Stage(screen, {MARGIN, -TOP}, {STAGE_WIDTH, STAGE_HEIGHT}, assets);
     screen.truckHolder = Engine::Weak<Engine::Node>(&holder);
     Engine::Node& stage = *holder.Parent();
@@ -273,6 +288,7 @@ void BuildTrailerTileArt(TrailerSelector& tile, const Engine::Assets& assets) {
 }
 
 void BuildTrailersArt(Trailers& screen, const Engine::Assets& assets) {
+    Backdrop(screen, assets);
     Engine::Node& holder = Stage(screen, {MARGIN, -TOP}, {STAGE_WIDTH, STAGE_HEIGHT}, assets);
     screen.truckHolder = Engine::Weak<Engine::Node>(&holder);
 
@@ -313,10 +329,10 @@ void BuildVehicleStatsArt(VehicleStats& popup, const Engine::Assets& assets) {
 
     auto& panel = window.AddChild<TruckStatsDetail>("TruckStatsDetail");
     panel.Rect().Place({0.5f, 1}, {0, -19}, {POPUP_WIDTH - 12, 56});
-    Engine::Node& holder = Stage(panel, {0, 0}, {112, 56}, assets);
+    Engine::Node& holder = Stage(panel, {0, 0}, {POPUP_STAGE_WIDTH, 56}, assets);
     panel.truckHolder = Engine::Weak<Engine::Node>(&holder);
     Engine::Image& board = Sliced(panel, "Board", Art(assets, "stats_panel"));
-    board.Rect().Place({1, 1}, {}, {POPUP_WIDTH - 12 - 116, 56});
+    board.Rect().Place({1, 1}, {}, {POPUP_WIDTH - 12 - POPUP_STAGE_WIDTH - 4, 56});
     Engine::Text& stats = Label(board, "Text", assets, "snow");
     stats.SetWrapping(Engine::TextWrapping::Wrap);
     stats.Rect().Stretch(5, 3, 3, 4);

@@ -107,7 +107,9 @@ protected:
     }
 
     void Screenshot(const char* file) {
-        harness.Advance(1.0);
+        for (int i = 0; i < 30; ++i) {
+            harness.Advance(1.0 / 60); // the animations settle
+        }
         if (const char* folder = std::getenv("KIVVY_SCREENSHOTS")) {
             EXPECT_TRUE(harness.Headless().SaveScreenshot(std::filesystem::path(folder) / file));
         }
@@ -513,4 +515,11 @@ TEST_F(TruckScreensPictureTest, DetailTrailersAndBuyPopup) {
     popup->BuyTruck();
     Screenshot("truck_start_city.png");
     EXPECT_EQ(TopHeader(), "SELECT A STARTING CITY");
+    DialogSystem::ClearStack();
+
+    // A removed truck: the flat price and the note.
+    truck->truckData->deactivated = true;
+    game.ShowScreen(*popup);
+    popup->Load(*truck, true);
+    Screenshot("truck_reactivate_popup.png");
 }
