@@ -20,11 +20,14 @@
 #include "fleet/TruckDetail.h"
 #include "fleet/TruckView.h"
 #include "fleet/VehicleStats.h"
+#include "fleet/VehiclePart.h"
+#include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
 #include "support/GameSceneHarness.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
+#include "ui/InGameNotificationSystem.h"
 #include "world/Cargo.h"
 #include "world/CityData.h"
 
@@ -369,6 +372,9 @@ TEST_F(TruckScreensTest, TrailerTilesSelectRefuseAndBuy) {
     EXPECT_EQ(LabelText(tile(1).weightLabel), TruckDetail::FloatText(equipped->baseWeight) + " TON");
     EXPECT_FALSE(tile(1).priceLabel.Get()->ActiveSelf()) << "bought: no price";
     EXPECT_TRUE(tile(2).priceLabel.Get()->ActiveSelf());
+    EXPECT_EQ(LabelText(tile(2).capacityLabel),
+              std::to_string(truck->trailers[1]->cargoHolders.size()) +
+                  ExtensionMethods::ToSpriteGlyph(truck->trailers[1]->cargoHolders.front().cargoType));
     EXPECT_EQ(LabelText(tile(2).priceLabel), truck->trailers[1]->cost.ToString());
 
     // Refused while the equipped trailer carries a job: the tiles keep their states.
@@ -522,4 +528,36 @@ TEST_F(TruckScreensPictureTest, DetailTrailersAndBuyPopup) {
     game.ShowScreen(*popup);
     popup->Load(*truck, true);
     Screenshot("truck_reactivate_popup.png");
+}
+
+// A part-slot badge is lit while the slot exists, is empty and an unlocked part of its kind could fill it.
+TEST_F(TruckScreensTest, PartSlotBadgesFollowWhatCouldFillEachSlot) {
+    Truck* truck = Own([](const Truck& t) { return t.rarity == VehicleRarity::Rare && !t.allParts.empty(); });
+    ASSERT_NE(truck, nullptr);
+    ASSERT_EQ(truck->PartSlotsCount(), 1);
+    auto badges = [] {
+        return std::vector<bool>{InGameNotificationSystem::IsNotificationActive(NotifiableNodeType::PartSlot1),
+                                 InGameNotificationSystem::IsNotificationActive(NotifiableNodeType::PartSlot2),
+                                 InGameNotificationSystem::IsNotificationActive(NotifiableNodeType::PartSlot3)};
+    };
+    TruckDetail& screen = Detail(*truck);
+    EXPECT_EQ(badges(), (std::vector{false, false, false})) << "no part unlocked yet";
+
+    VehiclePart* wheel = nullptr;
+    for (const auto& part : truck->allParts) {
+        if (part->partType == SlotPartType(0)) {
+            wheel = part.get();
+        } else {
+            part->AddDuplicates(1); // parts of other slots, which this truck does not have
+        }
+    }
+    ASSERT_NE(wheel, nullptr);
+    screen.EvaluateNotifications();
+    EXPECT_EQ(badges(), (std::vector{false, false, false}));
+    wheel->AddDuplicates(1);
+    screen.EvaluateNotifications();
+    EXPECT_EQ(badges(), (std::vector{true, false, false}));
+    truck->EquipVehiclePart(wheel, 0);
+    screen.EvaluateNotifications();
+    EXPECT_EQ(badges(), (std::vector{false, false, false})) << "the slot is filled";
 }
