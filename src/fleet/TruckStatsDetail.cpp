@@ -26,10 +26,4 @@ void TruckStatsDetail::Release() {
     previousParent = {};
 }
 
-void TruckStatsDetail::OnDestroy() {
-    // Weak handles make this safe while the scene is torn down: a gone parent or truck reads as empty.
-    Release();
-    Engine::Node::OnDestroy();
-}
-
 } // namespace Kivvy

@@ -21,15 +21,13 @@ public:
 
     // Takes the truck's view, recomputes its stats and writes them.
     void Init(Truck& shown);
-    // The view goes back under the parent it had before Init.
+    // The view goes back under the parent it had before Init; the popup that holds the panel calls it when it
+    // hides. (A destroyed panel cannot: the view under it is marked destroyed with it before any hook runs.)
     void Release();
 
     // Scene parts, set by the art.
     Engine::Weak<Engine::Text> statsLabel;
     Engine::Weak<Engine::Node> truckHolder;
-
-protected:
-    void OnDestroy() override;
 
 private:
     Engine::Weak<Truck> truck;
