@@ -81,6 +81,7 @@ void Trailers::SelectTrailer(TrailerSelector& selector) {
     }
     MarkSelected(selector);
     RefreshStats();
+    TruckViewSlot::Take(shown, truckHolder.Get()); // centred again with the new trailer
 }
 
 void Trailers::BuyTrailer(TrailerSelector& selector) {

@@ -1,5 +1,7 @@
 #include "fleet/TruckViewSlot.h"
 
+#include <cmath>
+
 #include "engine/scene/Node.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckView.h"
@@ -12,8 +14,15 @@ void TruckViewSlot::Take(Truck* truck, Engine::Node* holder) {
         return;
     }
     view->SetParent(*holder, Engine::ReparentMode::KeepLocalLayout);
+    // The truck with its trailer stands centred: the trailer trails to the right of a truck facing left.
+    float trailerWidth = 0;
+    if (truck->equippedTrailer != nullptr) {
+        if (const VehicleView* trailer = view->TrailerView(*truck->equippedTrailer)) {
+            trailerWidth = trailer->Size().x;
+        }
+    }
     view->Rect().anchorMin = view->Rect().anchorMax = {0.5f, 0};
-    view->Rect().anchoredPosition = {0, 0};
+    view->Rect().anchoredPosition = {-std::floor(trailerWidth / 2), 0};
     truck->SetTruckOrientation(true);
     truck->SetViewActive(true);
 }
