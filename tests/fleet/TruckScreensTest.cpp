@@ -328,7 +328,9 @@ TEST_F(TruckScreensTest, DoorsShowOnlyWhereTheyLeadAndTheStatsBoardSlides) {
     Engine::Node& board = *screen.statsAnimator.Get()->Target();
     harness.Advance(0.1);
     const float closed = board.Rect().anchoredPosition.y;
-    screen.ToggleOpenStats();
+    auto* tab = dynamic_cast<Engine::Button*>(board.FindChild("Toggle"));
+    ASSERT_NE(tab, nullptr);
+    tab->Click();
     for (int i = 0; i < 30; ++i) {
         harness.Advance(1.0 / 60);
     }
@@ -338,6 +340,14 @@ TEST_F(TruckScreensTest, DoorsShowOnlyWhereTheyLeadAndTheStatsBoardSlides) {
         harness.Advance(1.0 / 60);
     }
     EXPECT_FLOAT_EQ(board.Rect().anchoredPosition.y, closed);
+
+    // The door opens the trailers screen with the same truck.
+    dynamic_cast<Engine::Button&>(*screen.trailersButton.Get()).Click();
+    auto* trailers = TheGame().GetScreen<Trailers>();
+    ASSERT_NE(trailers, nullptr);
+    EXPECT_TRUE(trailers->ActiveSelf());
+    EXPECT_FALSE(screen.ActiveSelf());
+    EXPECT_EQ(towing->View()->Parent(), trailers->truckHolder.Get());
 }
 
 // The none tile and one tile per trailer; a bought trailer is equipped by a click, refused while the equipped one
