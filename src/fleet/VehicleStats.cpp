@@ -28,9 +28,18 @@ bool VehicleStats::TruckIsInactive() const {
 }
 
 void VehicleStats::Load(Truck& shown, bool buyable) {
-    Screen::Load();
     truck = Engine::Weak<Truck>(&shown);
     canBuy = buyable;
+    Load();
+}
+
+void VehicleStats::Load() {
+    Screen::Load();
+    Truck* remembered = truck.Get();
+    if (remembered == nullptr) {
+        return;
+    }
+    Truck& shown = *remembered;
     const bool inactive = TruckIsInactive();
     truckCost = inactive ? Currency::ReactivateFlatCost : shown.cost;
     if (TruckStatsDetail* panel = truckStatsDetail.Get()) {

@@ -30,6 +30,8 @@ public:
     bool ActAsPopup() const override { return true; }
     TopPanelFlags TopPanel() const override { return TopPanelFlags::DEFAULT; }
     void Load(Truck& shown, bool canBuy);
+    // Shows the remembered truck again, as after a pause rebuilt the screens.
+    void Load() override;
     void Hide(bool storeState) override;
 
     void BuyTruck();

@@ -571,3 +571,31 @@ TEST_F(TruckScreensTest, PartSlotBadgesFollowWhatCouldFillEachSlot) {
     screen.EvaluateNotifications();
     EXPECT_EQ(badges(), (std::vector{false, false, false})) << "the slot is filled";
 }
+
+// A pause unwinds the screens and shows them again: each truck screen takes its truck back into its holder.
+TEST_F(TruckScreensTest, AfterAPauseEveryScreenShowsItsTruckAgain) {
+    Game& game = TheGame();
+    Truck* truck = OwnWithTrailers(1);
+    ASSERT_NE(truck, nullptr);
+    TruckDetail& detail = Detail(*truck);
+    detail.OpenTrailersScreen();
+    auto* trailers = game.GetScreen<Trailers>();
+    auto* popup = game.GetScreen<VehicleStats>();
+    auto forSale =
+        std::find_if(game.allTrucks.begin(), game.allTrucks.end(), [](const Truck* t) { return !t->Owned(); });
+    ASSERT_NE(forSale, game.allTrucks.end());
+    game.ShowScreen(*popup);
+    popup->Load(**forSale, true);
+
+    game.OnApplicationPause(true);
+    game.OnApplicationPause(false);
+    EXPECT_TRUE(popup->ActiveSelf());
+    EXPECT_TRUE(trailers->ActiveSelf());
+    EXPECT_EQ((*forSale)->View()->Parent()->Name(), "TruckHolder");
+    EXPECT_NE((*forSale)->View()->Parent(), game.truckViewContainer.Get()) << "the popup shows it";
+    EXPECT_EQ(truck->View()->Parent(), trailers->truckHolder.Get());
+    game.NavigateBack(false);
+    game.NavigateBack(false);
+    EXPECT_TRUE(detail.ActiveSelf());
+    EXPECT_EQ(truck->View()->Parent(), detail.truckHolder.Get());
+}
