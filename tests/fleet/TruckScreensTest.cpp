@@ -71,8 +71,8 @@ protected:
     static std::size_t OpenDialogs() { return DialogSystem::Instance()->WindowCount(); }
     static void ClickTop(int index) { DialogSystem::TopDialog()->ButtonAt(index)->Click(); }
 
-    // The first truck of the catalogue that matches, made owned; it stands in a city.
-    Truck* Own(const std::function<bool(const Truck&)>& matches) {
+    // The first truck of the catalogue not owned yet that matches; none, and a failure, when none does.
+    Truck* ForSale(const std::function<bool(const Truck&)>& matches) {
         Game& game = TheGame();
         auto found = std::find_if(game.allTrucks.begin(), game.allTrucks.end(),
                                   [&](const Truck* truck) { return !truck->Owned() && matches(*truck); });
@@ -80,8 +80,15 @@ protected:
             ADD_FAILURE() << "no truck for sale matches";
             return nullptr;
         }
-        EXPECT_TRUE((*found)->GrantReward(game, Analytics::Source::BuyTruck, "test"));
         return *found;
+    }
+    // The same made owned; it stands in a city.
+    Truck* Own(const std::function<bool(const Truck&)>& matches) {
+        Truck* found = ForSale(matches);
+        if (found != nullptr) {
+            EXPECT_TRUE(found->GrantReward(TheGame(), Analytics::Source::BuyTruck, "test"));
+        }
+        return found;
     }
     Truck* OwnWithTrailers(std::size_t count) {
         return Own([count](const Truck& truck) { return truck.trailers.size() >= count; });
@@ -446,11 +453,10 @@ TEST_F(TruckScreensTest, BuyOrReactivateThenChooseTheStartingCity) {
     Engine::ScopedConnection link =
         VehicleStats::onStartingCitySelection.Add([&chosen](Truck& truck) { chosen.push_back(&truck); });
 
-    auto forSale = std::find_if(game.allTrucks.begin(), game.allTrucks.end(), [](const Truck* truck) {
-        return !truck->Owned() && truck->cost.Type == CurrencyType::Coins && truck->cost.Amount > 0;
-    });
-    ASSERT_NE(forSale, game.allTrucks.end());
-    Truck& bought = **forSale;
+    Truck* forSale =
+        ForSale([](const Truck& truck) { return truck.cost.Type == CurrencyType::Coins && truck.cost.Amount > 0; });
+    ASSERT_NE(forSale, nullptr);
+    Truck& bought = *forSale;
     Engine::Node* home = bought.View()->Parent();
     game.ShowScreen(*popup);
     popup->Load(bought, false);
@@ -520,14 +526,13 @@ TEST_F(TruckScreensPictureTest, DetailTrailersAndBuyPopup) {
     Screenshot("truck_trailers.png");
     game.NavigateBack(false);
 
-    auto forSale = std::find_if(game.allTrucks.begin(), game.allTrucks.end(),
-                                [](const Truck* t) { return !t->Owned() && !t->trailers.empty(); });
-    ASSERT_NE(forSale, game.allTrucks.end());
+    Truck* forSale = ForSale([](const Truck& t) { return !t.trailers.empty(); });
+    ASSERT_NE(forSale, nullptr);
     auto* popup = game.GetScreen<VehicleStats>();
     game.ShowScreen(*popup);
-    popup->Load(**forSale, true);
+    popup->Load(*forSale, true);
     Screenshot("truck_buy_popup.png");
-    SetBalance(CurrencyType::Coins, (*forSale)->cost.Amount);
+    SetBalance(CurrencyType::Coins, forSale->cost.Amount);
     popup->BuyTruck();
     Screenshot("truck_start_city.png");
     EXPECT_EQ(TopHeader(), "SELECT A STARTING CITY");
@@ -581,18 +586,17 @@ TEST_F(TruckScreensTest, AfterAPauseEveryScreenShowsItsTruckAgain) {
     detail.OpenTrailersScreen();
     auto* trailers = game.GetScreen<Trailers>();
     auto* popup = game.GetScreen<VehicleStats>();
-    auto forSale =
-        std::find_if(game.allTrucks.begin(), game.allTrucks.end(), [](const Truck* t) { return !t->Owned(); });
-    ASSERT_NE(forSale, game.allTrucks.end());
+    Truck* forSale = ForSale([](const Truck&) { return true; });
+    ASSERT_NE(forSale, nullptr);
     game.ShowScreen(*popup);
-    popup->Load(**forSale, true);
+    popup->Load(*forSale, true);
 
     game.OnApplicationPause(true);
     game.OnApplicationPause(false);
     EXPECT_TRUE(popup->ActiveSelf());
     EXPECT_TRUE(trailers->ActiveSelf());
-    EXPECT_EQ((*forSale)->View()->Parent()->Name(), "TruckHolder");
-    EXPECT_NE((*forSale)->View()->Parent(), game.truckViewContainer.Get()) << "the popup shows it";
+    EXPECT_EQ(forSale->View()->Parent()->Name(), "TruckHolder");
+    EXPECT_NE(forSale->View()->Parent(), game.truckViewContainer.Get()) << "the popup shows it";
     EXPECT_EQ(truck->View()->Parent(), trailers->truckHolder.Get());
     game.NavigateBack(false);
     game.NavigateBack(false);
