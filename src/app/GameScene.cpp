@@ -7,6 +7,7 @@
 #include "engine/render/World.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
+#include "fleet/TruckScreensArt.h"
 #include "shell/Game.h"
 #include "shell/GameSettings.h"
 #include "ui/CanvasPixelScaler.h"
@@ -96,6 +97,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     game.topPanel = Engine::Weak<TopPanel>(&topPanel);
     game.popups = Engine::Weak<Engine::Node>(&popups);
     game.popupTint = Engine::Weak<Engine::Node>(&tint);
+    BuildTruckScreens(game, popups, assets);
     if (gameScreens) {
         City& city = BuildCityScreen(game, *assets);
         BuildCityDetails(game, *assets);
