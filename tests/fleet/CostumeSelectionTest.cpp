@@ -203,6 +203,7 @@ TEST_F(CostumeSelectionTest, ALockedCardAsksAndBuysForZindoButAShortWalletBuysNo
     EXPECT_EQ(astronaut.State(), CostumeState::Locked);
     EXPECT_FALSE(harness.Game().saveData.unlockedCostumes.Contains("astronaut"));
     EXPECT_EQ(EventCount("cosmetic_item_unlocked", "Astronaut"), 0);
+    EXPECT_FALSE(question->Destroyed()) << "the question stays open";
     DialogSystem::ClearStack();
 
     SetZindo(cost + 5);
