@@ -134,6 +134,13 @@ void CostumeSelection::LoadChunk() {
     costumesLoaded = std::max(costumesLoaded, end);
 }
 
+CostumeState CostumeSelection::NotWornState(const CostumeSelector& card) const {
+    // A driver may start in a costume the player has not bought: taken off, it is for sale again.
+    const Game* owner = game.Get();
+    const bool owned = owner != nullptr && owner->saveData.unlockedCostumes.Contains(card.outfit.costume.id);
+    return owned ? CostumeState::Unselected : CostumeState::Locked;
+}
+
 void CostumeSelection::RefreshSelectorsState() {
     selectedSelector = nullptr;
     const Dotling* driver = Driver();
@@ -144,10 +151,8 @@ void CostumeSelection::RefreshSelectorsState() {
         if (!wornId.empty() && id == wornId) {
             card->SetState(CostumeState::Selected);
             selectedSelector = card;
-        } else if (owner != nullptr && owner->saveData.unlockedCostumes.Contains(id)) {
-            card->SetState(CostumeState::Unselected);
         } else {
-            card->SetState(CostumeState::Locked);
+            card->SetState(NotWornState(*card));
         }
     }
     if (noCostumeSelector != nullptr) {
@@ -167,7 +172,7 @@ void CostumeSelection::SelectCostume(CostumeSelector& card) {
     TruckData* record = truck != nullptr ? truck->truckData : nullptr;
     if (card.State() == CostumeState::Selected || &card == noCostumeSelector) {
         if (selectedSelector != nullptr) {
-            selectedSelector->SetState(CostumeState::Unselected);
+            selectedSelector->SetState(NotWornState(*selectedSelector));
         }
         selectedSelector = nullptr;
         noCostumeSelector->SetState(CostumeState::Selected);
@@ -188,7 +193,11 @@ void CostumeSelection::SelectCostume(CostumeSelector& card) {
         if (record != nullptr) {
             record->equippedCostume = card.outfit.costume.id;
         }
-        (selectedSelector != nullptr ? selectedSelector : noCostumeSelector)->SetState(CostumeState::Unselected);
+        if (selectedSelector != nullptr) {
+            selectedSelector->SetState(NotWornState(*selectedSelector));
+        } else {
+            noCostumeSelector->SetState(CostumeState::Unselected);
+        }
         card.SetState(CostumeState::Selected);
         selectedSelector = &card;
         Analytics::LogCosmeticItemUsed(card.costumeName, COSMETIC_TYPE, Analytics::Source::CostumeSelection);

@@ -16,6 +16,7 @@ class ScrollView;
 namespace Kivvy {
 
 class CostumeSelector;
+enum class CostumeState : int;
 class Dotling;
 class Truck;
 
@@ -55,6 +56,7 @@ public:
 private:
     void LoadChunk();
     void RefreshSelectorsState();
+    CostumeState NotWornState(const CostumeSelector& card) const;
     CostumeSelector& AddCard(std::string name);
     Dotling* Driver() const;
     const CostumeInfo& CardCostume(const CostumeSelector& card) const;

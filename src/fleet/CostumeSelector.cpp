@@ -35,9 +35,18 @@ CostumeSelector::CostumeSelector(std::string name, const DotlingData* data, cons
     auto& prices = press.AddChild<Engine::Node>("Price");
     prices.Rect().Place({0.5f, 0}, {0, 3}, {WIDTH - 4, 9});
     prices.Rect().pivot = {0.5f, 0};
+    // The currency's icon left of the middle, the amount right of it.
+    auto& icon = prices.AddChild<Engine::Text>("Icon");
+    icon.Rect().Place({0.5f, 0.5f}, {-1, 0}, {12, 9});
+    icon.Rect().pivot = {1, 0.5f};
+    icon.SetAlignment(Engine::HorizontalAlignment::Right, Engine::VerticalAlignment::Middle);
+    icon.SetWrapping(Engine::TextWrapping::NoWrap);
+    icon.SetRaycastTarget(false);
+    priceIcon = &icon;
     auto& amount = prices.AddChild<Engine::Text>("Amount");
-    amount.Rect().Stretch();
-    amount.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
+    amount.Rect().Place({0.5f, 0.5f}, {1, 0}, {WIDTH / 2 - 3, 9});
+    amount.Rect().pivot = {0, 0.5f};
+    amount.SetAlignment(Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Middle);
     amount.SetWrapping(Engine::TextWrapping::NoWrap);
     amount.SetColor(Engine::Color::FromArgb(0xFFF4EEE1u));
     amount.SetRaycastTarget(false);
@@ -49,8 +58,8 @@ CostumeSelector::CostumeSelector(std::string name, const DotlingData* data, cons
 void CostumeSelector::Load(const DotlingLook& look, std::string name, std::optional<Currency> cost) {
     outfit = look;
     driver->SetWholeDotling(look);
-    priceLabel->SetText(cost ? ExtensionMethods::GetCurrencyIcon(cost->Type) + " " + std::to_string(cost->Amount)
-                             : std::string());
+    priceLabel->SetText(cost ? std::to_string(cost->Amount) : std::string());
+    priceIcon->SetText(cost ? ExtensionMethods::GetCurrencyIcon(cost->Type) : std::string());
     nameLabel->SetText(name);
     costumeName = std::move(name);
     price = cost;

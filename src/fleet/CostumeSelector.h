@@ -43,7 +43,8 @@ public:
     Dotling* driver = nullptr;
     Engine::Node* priceContainer = nullptr;
     Engine::Text* nameLabel = nullptr;
-    Engine::Text* priceLabel = nullptr;
+    Engine::Text* priceLabel = nullptr; // the amount alone
+    Engine::Text* priceIcon = nullptr;
     Engine::Image* background = nullptr;
     Engine::Button* button = nullptr;
     Engine::Color backgroundSelectedColor = Engine::Color::FromArgb(0xFFFFE47Cu);

@@ -178,6 +178,22 @@ TEST_F(CostumeSelectionTest, AnOwnedCardPutsOnOnlyTheCostumeAndTheWornCardTakesI
     EXPECT_EQ(screen->noCostumeSelector->State(), CostumeState::Selected);
 }
 
+TEST_F(CostumeSelectionTest, ADriversOwnCostumeThatWasNeverBoughtIsForSaleOnceTakenOff) {
+    ASSERT_NE(screen, nullptr);
+    harness.Game().saveData.unlockedCostumes.Add("mechanic");
+    Truck& truck = OwnedTruck("rattler");
+    truck.Driver()->SetCostume(*DotlingData::Shared()->FindCostume("astronaut"));
+    Open(truck);
+    CostumeSelector& astronaut = Card("astronaut");
+    EXPECT_EQ(astronaut.State(), CostumeState::Selected) << "worn, though not owned";
+    Card("mechanic").OnCostumeClick();
+    EXPECT_EQ(astronaut.State(), CostumeState::Locked);
+    astronaut.OnCostumeClick();
+    EXPECT_NE(DialogSystem::TopDialog(), nullptr) << "it asks to buy instead of putting it on";
+    EXPECT_EQ(truck.Driver()->outfit.costume.id, "mechanic");
+    DialogSystem::ClearStack();
+}
+
 TEST_F(CostumeSelectionTest, ALockedCardAsksAndBuysForZindoButAShortWalletBuysNothing) {
     ASSERT_NE(screen, nullptr);
     Truck& truck = OwnedTruck("rattler");
@@ -186,6 +202,7 @@ TEST_F(CostumeSelectionTest, ALockedCardAsksAndBuysForZindoButAShortWalletBuysNo
     const std::int64_t cost = DotlingData::Shared()->FindCostume("astronaut")->cost;
     ASSERT_EQ(astronaut.State(), CostumeState::Locked);
     EXPECT_TRUE(astronaut.priceContainer->ActiveSelf());
+    EXPECT_EQ(astronaut.priceLabel->GetText(), std::to_string(cost));
 
     SetZindo(cost - 1);
     astronaut.OnCostumeClick();
