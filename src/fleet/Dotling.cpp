@@ -4,6 +4,12 @@
 #include "shell/ExtensionMethods.h"
 
 namespace Kivvy {
+namespace {
+
+constexpr Engine::Color HAT_COLOR{0.494f, 0.306f, 0.173f, 1}; // wood
+constexpr Engine::Color TIE_COLOR{0.706f, 0.255f, 0.180f, 1}; // brick
+
+} // namespace
 
 Dotling::Dotling(std::string name, const DotlingData* data, const Engine::Assets* assets, const DotlingLook& look)
     : Node(std::move(name)), dotlingData(data), assets(assets), defaultLook(look) {
@@ -22,6 +28,9 @@ Dotling::Dotling(std::string name, const DotlingData* data, const Engine::Assets
     hair = &AddLayer("Hair", "");
     glasses = &AddLayer("Glasses", "");
     hat = &AddLayer("Hat", "");
+    // A look carries no hat or tie colour: these are theirs until a random look draws one.
+    hat->SetColor(HAT_COLOR);
+    tie->SetColor(TIE_COLOR);
     tie->SetActive(false);
     earrings->SetActive(false);
     costume->SetActive(false);

@@ -256,7 +256,7 @@ TEST_F(CostumeSelectionTest, TheCostumeScreenAndThreeDriversInTheirCostumesReadA
     EXPECT_EQ(Card("cowboy").nameLabel->GetText(), "Cowboy");
 
     // Three drivers dressed on this screen, shown in their trucks side by side.
-    const std::pair<const char*, const char*> dressed[] = {{"mule", "mechanic"}, {"haybale", "astronaut"}};
+    const std::pair<const char*, const char*> dressed[] = {{"stagecoach", "mechanic"}, {"haybale", "astronaut"}};
     for (const auto& [uid, costume] : dressed) {
         Open(OwnedTruck(uid));
         Card(costume).OnCostumeClick();
@@ -266,7 +266,7 @@ TEST_F(CostumeSelectionTest, TheCostumeScreenAndThreeDriversInTheirCostumesReadA
     showroom.Rect().Stretch();
     showroom.SetColor(Engine::Color::FromArgb(0xFFA2CBEAu));
     showroom.MoveBelow(*game.topPanel.Get());
-    const char* uids[] = {"rattler", "mule", "haybale"};
+    const char* uids[] = {"rattler", "stagecoach", "haybale"};
     for (int i = 0; i < 3; ++i) {
         Truck* shown = game.FindTruck(uids[i]);
         TruckView* view = shown->View();
