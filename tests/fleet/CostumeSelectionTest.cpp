@@ -251,6 +251,9 @@ TEST_F(CostumeSelectionTest, TheCostumeScreenAndThreeDriversInTheirCostumesReadA
     KeepScreenshot(harness, "costume_screen.png");
     EXPECT_EQ(screen->TopPanel(), TopPanelFlags::DEFAULT);
     EXPECT_EQ(screen->ToString(), "DRIVER");
+    // The 308 x 150 list holds 4 whole columns of 70 and begins a fourth row of 44.
+    EXPECT_EQ(screen->chunkSize.x, 4);
+    EXPECT_EQ(screen->chunkSize.y, 4);
     // The cards wear their costumes: the cowboy card shows its sprite.
     EXPECT_TRUE(Card("cowboy").driver->costume->ActiveSelf());
     EXPECT_EQ(Card("cowboy").nameLabel->GetText(), "Cowboy");
