@@ -7,6 +7,7 @@
 #include "engine/render/World.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
+#include "fleet/CostumeSelection.h"
 #include "fleet/TruckScreensArt.h"
 #include "shell/Game.h"
 #include "shell/GameSettings.h"
@@ -72,6 +73,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
 
     // The controller's own children are the full screens, then the top bar, then the popups.
     auto& game = canvas.AddChild<Game>(std::move(context));
+    game.AddChild<CostumeSelection>("CostumeSelection", DotlingData::Shared(), scene.GetAssets()).SetActive(false);
     auto& topPanel = game.AddChild<TopPanel>("TopPanel");
     topPanel.Rect().Stretch();
     if (assets != nullptr) {

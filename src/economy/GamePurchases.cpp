@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/scene/Weak.h"
+#include "fleet/CostumeSelector.h"
+#include "fleet/Dotling.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "fleet/VehiclePart.h"
@@ -101,6 +103,19 @@ bool Game::BuyTruck(Truck& truck) {
         return false;
     }
     return truck.GrantReward(*this, Analytics::Source::BuyTruck, truck.vehicleName);
+}
+
+bool Game::BuyCostume(CostumeSelector& selector) {
+    if (!selector.price) {
+        return false;
+    }
+    const std::string& id = selector.driver->outfit.costume.id;
+    if (!PlayerWallet().SubstractCurrency(*selector.price, Analytics::Sink::BuyCostume, id)) {
+        return false;
+    }
+    saveData.unlockedCostumes.Add(id);
+    selector.SetState(CostumeState::Unselected);
+    return true;
 }
 
 bool Game::ReactivateTruck(Truck& truck) {

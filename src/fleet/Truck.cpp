@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Random.h"
+#include "fleet/Dotling.h"
 #include "fleet/ITruckOwner.h"
 #include "fleet/TruckData.h"
 #include "shell/Game.h"
@@ -85,6 +86,9 @@ void Truck::Load(TruckData& record) {
 
     equippedParts.assign(static_cast<std::size_t>(slots), nullptr);
     equippedTrailer = nullptr;
+    if (Dotling* figure = Driver()) {
+        figure->SetCostume(record.equippedCostume);
+    }
 
     for (const auto& part : allParts) {
         if (const VehiclePartData* saved = record.parts.Find(part->uid)) {

@@ -33,6 +33,7 @@ class Texture;
 namespace Kivvy {
 
 class CityData;
+class Dotling;
 struct CityEdge;
 class IDialogPort;
 class ITruckOwner;
@@ -216,6 +217,8 @@ public:
     // The driver figure goes back into the truck from wherever a screen put it.
     void ReturnDriver();
     TruckView* View() const;
+    // The driver figure of the truck's view; none without one.
+    Dotling* Driver() const;
 
     // Scrap.
     void ScrapParts(VehiclePart& part, int amount) { scrapMechanic.ScrapParts(part, amount); }

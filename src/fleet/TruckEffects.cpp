@@ -1,6 +1,7 @@
 // The truck's and vehicles' presentation: the effect objects of equipped parts and what the display objects show.
 // Kept apart from Truck.cpp: it is the only truck code that touches the scene tree.
 #include "engine/scene/Node.h"
+#include "fleet/Dotling.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "fleet/TruckView.h"
@@ -123,6 +124,11 @@ void Truck::SetTruckOrientation(bool lookToLeft) {
     if (TruckView* shown = View()) {
         shown->SetTruckOrientation(lookToLeft);
     }
+}
+
+Dotling* Truck::Driver() const {
+    const TruckView* shown = View();
+    return shown != nullptr ? dynamic_cast<Dotling*>(shown->Driver()) : nullptr;
 }
 
 void Truck::ReturnDriver() {

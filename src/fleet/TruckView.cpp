@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
+#include "fleet/Dotling.h"
 #include "fleet/Truck.h"
 
 namespace Kivvy {
@@ -35,7 +36,9 @@ TruckView::TruckView(Truck& truck, const Engine::Assets* assets, Engine::Random&
 
     // Anchored on its seat with no offset: turning the truck then moves the driver by its own width, which keeps
     // it on the seat as mirrored.
-    auto& seat = Rig()->AddChild<Engine::Node>("Driver");
+    const DotlingData* dotlings = DotlingData::Shared();
+    const DotlingLook* look = dotlings != nullptr ? dotlings->DriverLook(truck.uid) : nullptr;
+    auto& seat = Rig()->AddChild<Dotling>("Driver", dotlings, assets, look != nullptr ? *look : DotlingLook{});
     const Engine::Vector2 size = Size();
     const Engine::Vector2 place = BodyPoint("driver", {static_cast<int>(size.x / 4), static_cast<int>(size.y / 2)});
     seat.Rect().Place({0.5f + place.x / size.x, 0.5f + place.y / size.y}, {0, 0}, {DRIVER_WIDTH, DRIVER_HEIGHT});

@@ -36,6 +36,7 @@ struct Sprite;
 namespace Kivvy {
 
 class CanvasPixelScaler;
+class CostumeSelector;
 class InGameNotificationSystem;
 struct MapLine;
 class JobSystem;
@@ -209,6 +210,8 @@ public:
     // Asks first; a confirmed purchase adds the duplicates, runs onPurchase and closes every dialog.
     void PurchasePartDuplicates(VehiclePart& part, int amount, const Currency& cost, std::function<void()> onPurchase);
     bool BuyTruck(Truck& truck);
+    // Pays the card's price in Zindo; once paid the costume is owned (not worn) and the card shows it owned.
+    bool BuyCostume(CostumeSelector& selector);
     bool ReactivateTruck(Truck& truck);
     bool BuyTrailer(Truck& truck, Vehicle& trailer);
     // Exact, case-sensitive names.
