@@ -18,6 +18,8 @@
 #include "ui/Socials.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
+#include "world/EnRoute.h"
+#include "world/EnRouteArt.h"
 #include "world/Map.h"
 #include "world/WorldContent.h"
 
@@ -67,6 +69,14 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
         BuildTopPanelArt(topPanel, *assets);
         BuildRewardDialogArt(game, *assets);
     }
+    // The full screens, hidden until shown, under the top bar.
+    auto& enRoute = game.AddChild<EnRoute>();
+    enRoute.MoveBelow(topPanel);
+    if (assets != nullptr) {
+        BuildEnRouteArt(enRoute, *assets);
+    }
+    enRoute.SetActive(false);
+
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();
     auto& tint = popups.AddChild<Engine::Image>("PopupTint");

@@ -11,8 +11,8 @@ namespace Kivvy {
 class Game;
 
 // The game scene, built in code: the root canvas with its pixel scaler, the backdrop, the controller with the
-// top bar, the reward dialog's templates and the popups (with their tint), and the dialog system above
-// everything.
+// road screen, the top bar, the reward dialog's templates and the popups (with their tint), and the dialog system
+// above everything.
 class GameScene {
 public:
     static constexpr const char* NAME = "Game";

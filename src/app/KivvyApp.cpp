@@ -26,6 +26,7 @@
 #include "ui/DialogSystem.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
+#include "world/EnRouteBackgroundData.h"
 #include "world/WorldContent.h"
 
 namespace Kivvy {
@@ -71,6 +72,11 @@ void KivvyApp::Start(Engine::Application& application) {
             trucks = std::move(*loaded);
         }
     }
+    if (auto loaded = EnRouteBackgroundData::LoadFromAssets(assets.get())) {
+        backdrops = std::move(*loaded);
+    } else {
+        Engine::Log::Error("[KivvyApp] " + loaded.Error().message);
+    }
     if (auto loaded = ExperienceTable::LoadFromAssets()) {
         experienceTable = std::move(*loaded);
     }
@@ -85,6 +91,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.world = world.get();
         context.cargo = cargo.get();
         context.trucks = trucks.get();
+        context.enRouteBackgroundData = backdrops.get();
         context.xpProgressionLevels = experienceTable;
         context.backKey = this;
         context.analytics = analytics.get();

@@ -26,6 +26,7 @@ class RemoteConfigService;
 namespace Kivvy {
 
 class CargoContent;
+class EnRouteBackgroundData;
 class TruckCatalog;
 class Game;
 class WorldContent;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;
+    std::unique_ptr<EnRouteBackgroundData> backdrops;
     std::vector<ProgressionLevelPointsPair> experienceTable;
     std::unique_ptr<Engine::SceneManager> scenes;
     bool backKeyPressed = false;  // during the frame the key went down

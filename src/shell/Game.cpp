@@ -16,6 +16,8 @@
 #include "ui/InGameNotificationSystem.h"
 #include "ui/TopPanel.h"
 #include "world/CargoContent.h"
+#include "world/EnRoute.h"
+#include "world/EnRouteBackgroundData.h"
 #include "world/JobSystem.h"
 #include "world/WorldContent.h"
 
@@ -62,6 +64,9 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
 void Game::Awake() {
     // The badge tree exists before any start-up step of any scene object.
     notificationSystem = std::make_unique<InGameNotificationSystem>();
+    if (EnRouteBackgroundData* backdrops = context.enRouteBackgroundData) {
+        backdrops->Initialize();
+    }
     if (WorldContent* world = context.world) {
         cityGraph.cityUpgradeData = world->UpgradeTables();
         cityGraph.cityUnlockRequiredKeys = world->cityUnlockRequiredKeys;
@@ -210,6 +215,13 @@ void Game::ShowActiveScreen() {
 void Game::WaitForTutorial() {
     if (!saveData.tutorialFinished) {
         StartRoutine(WaitForFinishingTutorial({}));
+        return;
+    }
+    // Play opens on the road with one of the player's trucks.
+    if (Truck* truck = ExtensionMethods::RandomValue(OwnedActiveTrucks())) {
+        if (EnRoute* road = ShowScreen<EnRoute>()) {
+            road->Load(*truck);
+        }
     }
 }
 

@@ -20,6 +20,7 @@ class AttributionService;
 namespace Kivvy {
 
 class CargoContent;
+class EnRouteBackgroundData;
 class TruckCatalog;
 class WorldContent;
 
@@ -39,6 +40,7 @@ struct GameContext {
     WorldContent* world = nullptr;        // the authored world; none: a run without a map and without cities
     const CargoContent* cargo = nullptr;  // the authored job content; none: no jobs are made
     const TruckCatalog* trucks = nullptr; // the authored trucks; none: a run without trucks
+    EnRouteBackgroundData* enRouteBackgroundData = nullptr; // the road backdrops; none: the road shows none
     Engine::Random* random = nullptr;     // the jobs' draws; none: the engine's global generator
     const IBackKey* backKey = nullptr;
     Engine::Os* os = nullptr; // opens web pages; none: links are ignored
