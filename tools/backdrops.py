@@ -37,7 +37,7 @@ KEYS = {
 NIGHT = {
     "e": "c", "W": "g", "c": "g", "g": "s", "s": "a", "a": "k", "H": "d", "h": "d", "d": "M", "b": "X", "x": "X",
     "l": "p", "p": "P", "P": "k", "q": "r", "r": "R", "R": "k", "y": "u", "u": "U", "U": "M", "v": "t", "t": "T",
-    "T": "k", "n": "m", "m": "M", "M": "k", "o": "M", "z": "k", "G": "U", "k": "k", "X": "z",
+    "T": "X", "n": "m", "m": "M", "M": "k", "o": "M", "z": "k", "G": "U", "k": "k", "X": "z",
 }
 
 # Each season: far land (kind, colours), ground colours near and far, the road's verge, and roadside props.
@@ -70,7 +70,12 @@ def sky(g, night, rnd):
         y = h - 1 - row
         for x in range(w):
             if night:
-                ch = "k" if y > 130 else ("z" if y > 95 or (y > 88 and (x + y) % 2) else "X")
+                if y > 140 or (y > 132 and (x + y) % 2):
+                    ch = "k"
+                elif y > 100 or (y > 92 and (x + y) % 2):
+                    ch = "X"
+                else:
+                    ch = "z"
             else:
                 ch = "x" if y > 135 else ("b" if y < 110 or (y < 122 and (x + y) % 2) else "x")
             g[row][x] = ch
@@ -93,7 +98,9 @@ def far_land(g, s, night):
         if kind == "sea":
             top, ch = 8, "T"
         elif kind == "mesa":
-            top, ch = (26 if (x // 40) % 2 == 0 and x % 40 > 8 else 6), s["landDark"]
+            p = x % 80
+            top = 6 if p < 8 or p > 60 else min(30, 6 + (p - 8) * 3, 6 + (60 - p) * 3)
+            ch = s["landDark"] if p % 13 else "M"
         elif kind == "hills":
             top, ch = int(20 + 8 * math.sin(t * 2) + 4 * math.sin(t * 5)), s["landDark"]
         elif kind == "flat":
@@ -230,9 +237,19 @@ def foreground(s):
 
 
 def refuel_stop(s, night, rnd):
-    """The land of the background, and a station with its canopy and pump over the road's verge."""
-    g = background(s, night, rnd)
-    x0 = 40
+    """The land of the background, a forecourt the truck stands on and a station with its canopy behind it."""
+    g = grid(BG_W, BG_H)
+    far_land(g, s, night)
+    for x in range(BG_W):
+        for y in range(VERGE):
+            if y < 24:
+                ch = s["ground"] if (x * 3 + y * 5) % 17 else s["groundDark"]
+            elif y < 26 or y >= 46:
+                ch = "a" if y < 26 else "c"
+            else:
+                ch = "s" if (x + 7) % 20 else "e"
+            put(g, x, y, ch)
+    x0 = BG_W - 35
     for y in range(28):
         for dx in range(70):
             if y >= 24:
@@ -248,13 +265,25 @@ def refuel_stop(s, night, rnd):
             put(g, x0 + dx, VERGE + y, "b" if y > 6 else "k")
     for dx in range(12, 58):
         put(g, x0 + dx, VERGE + 25, "y")
-    return g
+    return over_sky(g, night, rnd)
 
 
 def background(s, night, rnd):
     g = grid(BG_W, BG_H)
-    sky(g, night, rnd)
     far_land(g, s, night)
+    return over_sky(g, night, rnd)
+
+
+def over_sky(land, night, rnd):
+    """The land (darkened at night) over the sky, which has its own night colours."""
+    g = grid(BG_W, BG_H)
+    sky(g, night, rnd)
+    if night:
+        land = to_night(land)
+    for row in range(BG_H):
+        for x in range(BG_W):
+            if land[row][x] != ".":
+                g[row][x] = land[row][x]
     return g
 
 
@@ -282,11 +311,7 @@ def season_map(season):
         fg = foreground(s)
         stop = refuel_stop(s, night, random.Random(season))
         if night:
-            # The sky has its own night colours; the land darkens.
-            bg = [row if i < BG_H - HORIZON - 30 else [NIGHT.get(c, c) for c in row] for i, row in enumerate(bg)]
-            stop = [row if i < BG_H - HORIZON - 30 else [NIGHT.get(c, c) for c in row] for i, row in enumerate(stop)]
             vis, fg = to_night(vis), to_night(fg)
-            # Lit windows and road marks stay bright.
         lines += sprite(f"{prefix}_background", bg)
         lines += sprite(f"{prefix}_visuals", vis)
         lines += sprite(f"{prefix}_foreground", fg)

@@ -16,6 +16,11 @@
 #include "world/EnRouteBackgroundSetter.h"
 
 namespace Kivvy {
+namespace {
+
+constexpr float HELPER_GAP = 6; // art pixels from the refuel vehicle's front to the helper's middle
+
+} // namespace
 
 EnRoute::EnRoute(std::string name) : Screen(std::move(name)) {}
 
@@ -77,6 +82,12 @@ void EnRoute::Load() {
         view->SetParent(*truckHolder.Get(), Engine::ReparentMode::KeepLocalLayout);
         view->Rect().anchoredPosition = {};
         view->SetActive(true);
+        // The helper stands in front of the refuel vehicle parked at the truck's nose.
+        if (Engine::Node* driverHolder = refillingDriverHolder.Get()) {
+            const Engine::Node* parked = view->RefuelVehicle();
+            const float parkedWidth = parked != nullptr ? parked->Size().x : 0;
+            driverHolder->Rect().anchoredPosition.x = -view->Size().x / 2 - parkedWidth - HELPER_GAP;
+        }
     }
     if (loadFuelBar) {
         loadFuelBar(*shown);
