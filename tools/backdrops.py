@@ -147,10 +147,12 @@ def prop(g, kind, x0, s):
             put(g, xx, y, "o")
             put(g, xx + 1, y, "M")
         top = (x0 + 6 + 5, 30)
-        for dx, dy in ((1, 0), (-1, 0), (1, -1), (-1, -1)):
-            for i in range(10):
-                put(g, top[0] + dx * i, top[1] + dy * (i * i // 12), "p" if i % 3 else "l")
-                put(g, top[0] + dx * i, top[1] + dy * (i * i // 12) + 1, "P")
+        for dx, droop in ((1, 1), (-1, 1), (1, 3), (-1, 3), (1, 0), (-1, 0)):
+            for i in range(11):
+                y = top[1] - (i * i * droop) // 40
+                put(g, top[0] + dx * i, y + 1, "l" if i % 3 else "p")
+                put(g, top[0] + dx * i, y, "p")
+                put(g, top[0] + dx * i, y - 1, "P")
     elif kind == "cactus":
         for y in range(22):
             for dx in range(3):
@@ -183,11 +185,15 @@ def prop(g, kind, x0, s):
                     put(g, x0 + dx, y, "M")
     elif kind == "windmill":
         for y in range(34):
-            put(g, x0 + 8 - y // 10, y, "g")
-            put(g, x0 + 9 + y // 10, y, "g")
+            put(g, x0 + 8 - y // 10, y, "s")
+            put(g, x0 + 9 + y // 10, y, "s")
+            if y % 8 == 0:
+                for dx in range(8 - y // 10, 10 + y // 10):
+                    put(g, x0 + dx, y, "s")
         for i in range(-8, 9):
-            put(g, x0 + 9 + i, 36 + i, "c")
-            put(g, x0 + 9 + i, 36 - i, "c")
+            for t in (0, 1):
+                put(g, x0 + 9 + i, 36 + i + t, "a")
+                put(g, x0 + 9 + i, 36 - i + t, "a")
         put(g, x0 + 9, 36, "k")
     elif kind == "barn":
         for y in range(18):

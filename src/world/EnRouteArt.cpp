@@ -18,7 +18,7 @@ namespace Kivvy {
 namespace {
 
 constexpr float ROAD_LANE = 29;       // where the truck's wheels stand, from the bottom
-constexpr float VISUALS_BOTTOM = 46;  // the far verge of the road, where the roadside things stand
+constexpr float VISUALS_BOTTOM = 52; // just above the road's far verge, where the roadside things stand
 constexpr float BUTTON_WIDTH = 58;
 constexpr float BUTTON_HEIGHT = 18;
 constexpr float HELPER_FRAME_RATE = 3;
