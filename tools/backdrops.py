@@ -36,7 +36,7 @@ KEYS = {
 # Night: every colour by its darker neighbour; the sky is drawn apart.
 NIGHT = {
     "e": "c", "W": "g", "c": "g", "g": "s", "s": "a", "a": "k", "H": "d", "h": "d", "d": "M", "b": "X", "x": "X",
-    "l": "p", "p": "P", "P": "k", "q": "r", "r": "R", "R": "k", "y": "u", "u": "U", "U": "M", "v": "t", "t": "T",
+    "l": "p", "p": "P", "P": "P", "q": "r", "r": "R", "R": "k", "y": "u", "u": "U", "U": "M", "v": "t", "t": "T",
     "T": "X", "n": "m", "m": "M", "M": "k", "o": "M", "z": "k", "G": "U", "k": "k", "X": "z",
 }
 
@@ -102,7 +102,8 @@ def far_land(g, s, night):
             top = 6 if p < 8 or p > 60 else min(30, 6 + (p - 8) * 3, 6 + (60 - p) * 3)
             ch = s["landDark"] if p % 13 else "M"
         elif kind == "hills":
-            top, ch = int(20 + 8 * math.sin(t * 2) + 4 * math.sin(t * 5)), s["landDark"]
+            # Black at night, so the trees in front stand out.
+            top, ch = int(20 + 8 * math.sin(t * 2) + 4 * math.sin(t * 5)), "k" if night else s["landDark"]
         elif kind == "flat":
             top, ch = int(5 + 2 * math.sin(t * 3)), s["landDark"]
         elif kind == "peaks":

@@ -197,9 +197,6 @@ void EnRoute::UpdateLabels(Truck& shown) {
     if (updateFuelBar) {
         updateFuelBar();
     }
-    if (GameMenu* menu = gameMenu.Get()) {
-        menu->UpdateView();
-    }
 }
 
 void EnRoute::FaceTravelDirection(Truck& driving) {

@@ -1,5 +1,6 @@
 #include "world/EnRouteArt.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,28 +45,39 @@ std::shared_ptr<const Engine::AnimatorController> HelperController(const Engine:
     return controller;
 }
 
-// A push button with a caption over a Zindo price; the screen's action runs on click while the screen lives.
-Engine::Text& PriceButton(EnRoute& screen, const char* name, const char* caption, const char* color, float y,
-                          void (EnRoute::*action)(), const Engine::Assets& assets, Engine::Weak<Engine::Node>& slot) {
+// A push button of a dialog colour with a caption; the screen's action runs on click while the screen lives.
+Engine::Button& PushButton(EnRoute& screen, const char* name, const char* caption, const char* color,
+                           Engine::Vector2 anchor, Engine::Vector2 position, Engine::Vector2 size,
+                           std::function<void(EnRoute&)> action, const Engine::Assets& assets) {
     auto& button = screen.AddChild<Engine::Button>(name);
     const std::string face = std::string("ui/buttons/") + color;
     button.SetSprites(
         {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
     button.SetType(Engine::ImageType::Sliced);
-    button.Rect().Place({1, 0.5f}, {-4, y}, {BUTTON_WIDTH, BUTTON_HEIGHT});
-    (void)button.onClick.Add([target = Engine::Weak<EnRoute>(&screen), action] {
+    button.Rect().Place(anchor, position, size);
+    (void)button.onClick.Add([target = Engine::Weak<EnRoute>(&screen), action = std::move(action)] {
         if (EnRoute* shown = target.Get()) {
-            (shown->*action)();
+            action(*shown);
         }
     });
-    slot = Engine::Weak<Engine::Node>(&button);
-
     auto& title = button.AddChild<Engine::Text>("Caption", caption);
     title.SetFont(&assets.DefaultFont());
     title.SetColor(assets.Colors().Get("ink"));
     title.SetWrapping(Engine::TextWrapping::NoWrap);
-    title.SetAlignment(Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Middle);
+    title.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
     title.SetRaycastTarget(false);
+    title.Rect().Stretch(0, 2, 0, 0); // above the face's lip
+    return button;
+}
+
+// A button with its caption on the left and a Zindo price on the right.
+Engine::Text& PriceButton(EnRoute& screen, const char* name, const char* caption, const char* color, float y,
+                          void (EnRoute::*action)(), const Engine::Assets& assets, Engine::Weak<Engine::Node>& slot) {
+    Engine::Button& button = PushButton(screen, name, caption, color, {1, 0.5f}, {-4, y}, {BUTTON_WIDTH, BUTTON_HEIGHT},
+                                        [action](EnRoute& shown) { (shown.*action)(); }, assets);
+    slot = Engine::Weak<Engine::Node>(&button);
+    auto& title = static_cast<Engine::Text&>(*button.FindChild("Caption"));
+    title.SetAlignment(Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Middle);
     title.Rect().Stretch(4, 2, 24, 0);
 
     auto& icon = button.AddChild<Engine::Image>("Icon", &assets.GetSprite("text_sprites/zindo"));
@@ -127,6 +139,16 @@ void BuildEnRouteArt(EnRoute& screen, const Engine::Assets& assets) {
     screen.refillPriceLabel =
         &PriceButton(screen, "RefillButton", "REFILL", "green", -10, &EnRoute::RefillTruck, assets,
                      screen.refillButton);
+
+    // The previous and the next truck of the fleet, the cargo hold and the truck's details.
+    PushButton(screen, "PreviousTruck", "<", "gray", {0, 0.5f}, {4, -30}, {14, BUTTON_HEIGHT},
+               [](EnRoute& shown) { shown.NextTruck(-1); }, assets);
+    PushButton(screen, "NextTruck", ">", "gray", {1, 0.5f}, {-4, -30}, {14, BUTTON_HEIGHT},
+               [](EnRoute& shown) { shown.NextTruck(1); }, assets);
+    PushButton(screen, "Cargo", "CARGO", "gray", {1, 1}, {-4, -26}, {44, 14},
+               [](EnRoute& shown) { shown.ShowCargo(); }, assets);
+    PushButton(screen, "TruckDetail", "DETAILS", "gray", {1, 1}, {-52, -26}, {50, 14},
+               [](EnRoute& shown) { shown.TruckDetailUnavailableDialog(); }, assets);
 
     auto& menu = screen.AddChild<GameMenu>("GameMenu");
     menu.Rect().Stretch();

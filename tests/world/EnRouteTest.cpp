@@ -337,6 +337,40 @@ TEST_F(EnRouteTest, ReloadingListensToTheRoadOnceAndHidingStopsListening) {
     EXPECT_FALSE(truck->View()->HornRunning()) << "a hidden road screen no longer drives the truck";
 }
 
+TEST_F(EnRouteTest, TheNextTruckTakesTheScreenOrTheCityScreenWhereItStands) {
+    auto [from, to] = RoadAcrossSeasons();
+    ASSERT_NE(to, nullptr);
+    PutOnRoad(*from, *to, 0.2f);
+    Truck& first = *truck;
+    truck = game->allTrucks[1];
+    ASSERT_TRUE(truck->GrantReward(*game, Analytics::Source::BuyTruck, "test"));
+    Truck& second = *truck;
+    CityData* parked = second.CurrentCity();
+    ASSERT_NE(parked, nullptr);
+    const std::size_t listening = first.onEdgeEnter.Count();
+
+    ShowFor(first);
+    screen->NextTruck(1);
+    EXPECT_EQ(game->activeScreen.Get(), standIn) << "the other truck stands in a city";
+    EXPECT_EQ(standIn->city, parked);
+    EXPECT_EQ(standIn->truck, &second);
+
+    PutOnRoad(*to, *from, 0.6f);
+    ShowFor(first);
+    screen->NextTruck(1);
+    EXPECT_EQ(game->activeScreen.Get(), screen);
+    EXPECT_EQ(screen->GetTruck(), &second);
+    EXPECT_EQ(second.View()->Parent(), screen->truckHolder.Get());
+    EXPECT_EQ(first.View()->Parent(), game->truckViewContainer.Get());
+    EXPECT_EQ(first.onEdgeEnter.Count(), listening) << "the first truck is no longer followed";
+    EXPECT_EQ(EnRoute::BackdropCity(second), from);
+    EXPECT_EQ(screen->PreviousSeason(), from->season);
+
+    screen->TruckDetailUnavailableDialog();
+    ASSERT_NE(DialogSystem::TopDialog(), nullptr);
+    EXPECT_EQ(DialogSystem::TopDialog()->Header(), "Unavailable right now");
+}
+
 TEST(EnRouteStartUpTest, StartUpOpensTheRoadForTheOwnedTruck) {
     std::string uid;
     Engine::ScopedConnection beforeLoad;
