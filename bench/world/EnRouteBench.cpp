@@ -3,9 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Random.h"
-#include "engine/input/InputSystem.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "fleet/Truck.h"
@@ -13,7 +11,7 @@
 #include "fleet/TruckData.h"
 #include "fleet/TruckView.h"
 #include "shell/GameTime.h"
-#include "support/OffscreenTarget.h"
+#include "support/FrameLoop.h"
 #include "world/CityData.h"
 #include "world/CityGraph.h"
 #include "world/EnRoute.h"
@@ -32,16 +30,14 @@ using KivvyBench::BenchAssets;
 class EnRouteFrame {
 public:
     EnRouteFrame() {
-        Kivvy::GameTime::SetClock(wall);
+        Kivvy::GameTime::SetClock(loop.wall);
         content = std::move(*Kivvy::WorldContent::LoadFromAssets());
         graph.Build(content->map);
         catalog = std::move(*Kivvy::TruckCatalog::LoadFromAssets(*content));
         trucks = catalog->CreateTrucks();
         backdrops = std::move(*Kivvy::EnRouteBackgroundData::LoadFromAssets(&BenchAssets()));
 
-        scene = std::make_unique<Engine::Scene>("Bench", clock, &BenchAssets());
-        scene->SetScreen({1280, 720});
-        scene->SetInput(&input.State());
+        scene = loop.MakeScene();
         auto& canvas = scene->Root().AddChild<Engine::Canvas>("Canvas");
         canvas.SetScaleFactor(4);
         screen = &canvas.AddChild<Kivvy::EnRoute>();
@@ -55,12 +51,12 @@ public:
         record.route = {edge.start, edge.end};
         record.routeLegProgress = 0.1f;
         record.routeRange = 1e6f;
-        record.routeUtcLastUpdate = wall.UtcNow();
+        record.routeUtcLastUpdate = loop.wall.UtcNow();
         truck->Load(record);
         truck->SetMovementPropertiesFromRouteParameters();
         scene->Activate();
         screen->Load(*truck);
-        screen->Tick(wall.UtcNow());
+        screen->Tick(loop.wall.UtcNow());
         Step();
     }
     ~EnRouteFrame() {
@@ -70,25 +66,16 @@ public:
     }
 
     void Step() {
-        Engine::Scene* scenes[] = {scene.get()};
-        input.ProcessFrame(scenes);
-        clock.Advance(1.0 / 60);
-        wall.Advance(Engine::TimeSpan::FromSeconds(1.0 / 60));
-        if (++frames % 60 == 0) {
-            truck->Tick(wall.UtcNow());
-            screen->Tick(wall.UtcNow());
-        }
-        scene->Update();
-        target.Renderer().Clear(Engine::Color::Black());
-        scene->Draw(target.Renderer());
-        scene->FreeDestroyed();
+        loop.Step(*scene, [this](bool newSecond) {
+            if (newSecond) {
+                truck->Tick(loop.wall.UtcNow());
+                screen->Tick(loop.wall.UtcNow());
+            }
+        });
     }
 
-    Engine::FrameClock clock;
-    Engine::ManualWallClock wall;
-    Engine::InputSystem input;
+    KivvyBench::FrameLoop loop;
     Engine::Random random{3};
-    KivvyBench::OffscreenTarget target;
     std::unique_ptr<Kivvy::WorldContent> content;
     Kivvy::CityGraph graph;
     std::unique_ptr<Kivvy::TruckCatalog> catalog;
@@ -98,7 +85,6 @@ public:
     std::unique_ptr<Engine::Scene> scene;
     Kivvy::EnRoute* screen = nullptr;
     Kivvy::Truck* truck = nullptr;
-    int frames = 0;
 };
 
 // The road screen while its truck drives.
