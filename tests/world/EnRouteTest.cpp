@@ -12,10 +12,12 @@
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "fleet/TruckView.h"
+#include "shell/ProgressionPoints.h"
 #include "support/GameSceneHarness.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
+#include "ui/RateUsPopup.h"
 #include "world/CityData.h"
 #include "world/CityEdge.h"
 #include "world/EnRoute.h"
@@ -335,6 +337,27 @@ TEST_F(EnRouteTest, ReloadingListensToTheRoadOnceAndHidingStopsListening) {
     EXPECT_EQ(truck->View()->Parent(), game->truckViewContainer.Get()) << "given back to its hidden home";
     truck->onEdgeEnter.Raise(*truck);
     EXPECT_FALSE(truck->View()->HornRunning()) << "a hidden road screen no longer drives the truck";
+}
+
+TEST_F(EnRouteTest, FromLevelFifteenTheRatingPopupOpensOverTheRoadWhenItIsDue) {
+    auto [from, to] = RoadAcrossSeasons();
+    ASSERT_NE(to, nullptr);
+    PutOnRoad(*from, *to, 0.2f);
+    std::vector<std::int64_t> levels;
+    for (int level = 0; level < 20; ++level) {
+        levels.push_back(level * 10);
+    }
+    game->saveData.xp = std::make_unique<ProgressionPoints>(levels);
+    auto* popup = game->GetScreen<RateUsPopup>();
+    ASSERT_NE(popup, nullptr);
+    for (const auto [points, shown] : {std::pair(130, false), std::pair(140, true)}) {
+        SCOPED_TRACE(points);
+        game->saveData.xp->SetPoints(points); // levels 14 and 15
+        game->saveData.rateUsData.nextShowDateTime = Now();
+        ShowFor(*truck);
+        EXPECT_EQ(game->activeScreen.Get() == popup, shown);
+        EXPECT_EQ(game->saveData.rateUsData.nextShowDateTime > Now(), shown) << "showing it pushes the next one";
+    }
 }
 
 TEST_F(EnRouteTest, TheNextTruckTakesTheScreenOrTheCityScreenWhereItStands) {
