@@ -304,8 +304,8 @@ void EnRoute::InstantFinish() {
                    DialogButtonType::Confirm,
                    DialogButtonPostAction::Close};
     DialogSystem::TextDialog("Instant finish",
-                             "Boost this truck to its destination at a cost of " + shown->InstantFinishPrice().ToString() +
-                                 "?",
+                             "Boost this truck to its destination at a cost of " +
+                                 shown->InstantFinishPrice().ToString() + "?",
                              {DialogSystem::NO_BUTTON, std::move(yes)});
 }
 

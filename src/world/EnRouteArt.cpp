@@ -18,7 +18,7 @@
 namespace Kivvy {
 namespace {
 
-constexpr float ROAD_LANE = 29;       // where the truck's wheels stand, from the bottom
+constexpr float ROAD_LANE = 29;      // where the truck's wheels stand, from the bottom
 constexpr float VISUALS_BOTTOM = 52; // just above the road's far verge, where the roadside things stand
 constexpr float BUTTON_WIDTH = 58;
 constexpr float BUTTON_HEIGHT = 18;
@@ -37,9 +37,9 @@ std::shared_ptr<const Engine::AnimatorController> HelperController(const Engine:
     for (std::size_t i = 0; i < EnRoute::FUELING_TRIGGERS.size(); ++i) {
         const std::string frames = std::string("enroute/helper_") + kinds[i] + "_";
         const std::string state(EnRoute::FUELING_TRIGGERS[i]);
-        controller->AddState(state, Engine::AnimationClip::Frames({&assets.GetSprite(frames + "0"),
-                                                                   &assets.GetSprite(frames + "1")},
-                                                                  HELPER_FRAME_RATE));
+        controller->AddState(
+            state, Engine::AnimationClip::Frames({&assets.GetSprite(frames + "0"), &assets.GetSprite(frames + "1")},
+                                                 HELPER_FRAME_RATE));
         controller->AddTransition(std::string(Engine::AnimatorController::ANY_STATE), state).WhenTriggered(state);
     }
     return controller;
@@ -73,8 +73,9 @@ Engine::Button& PushButton(EnRoute& screen, const char* name, const char* captio
 // A button with its caption on the left and a Zindo price on the right.
 Engine::Text& PriceButton(EnRoute& screen, const char* name, const char* caption, const char* color, float y,
                           void (EnRoute::*action)(), const Engine::Assets& assets, Engine::Weak<Engine::Node>& slot) {
-    Engine::Button& button = PushButton(screen, name, caption, color, {1, 0.5f}, {-4, y}, {BUTTON_WIDTH, BUTTON_HEIGHT},
-                                        [action](EnRoute& shown) { (shown.*action)(); }, assets);
+    Engine::Button& button = PushButton(
+        screen, name, caption, color, {1, 0.5f}, {-4, y}, {BUTTON_WIDTH, BUTTON_HEIGHT},
+        [action](EnRoute& shown) { (shown.*action)(); }, assets);
     slot = Engine::Weak<Engine::Node>(&button);
     auto& title = static_cast<Engine::Text&>(*button.FindChild("Caption"));
     title.SetAlignment(Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Middle);
@@ -133,22 +134,24 @@ void BuildEnRouteArt(EnRoute& screen, const Engine::Assets& assets) {
     fuel.Rect().Place({0, 0}, {4, 4}, {72, 16});
     screen.fuelBar = &fuel;
 
-    screen.finishPriceLabel =
-        &PriceButton(screen, "FinishButton", "FINISH", "yellow", 12, &EnRoute::InstantFinish, assets,
-                     screen.finishButton);
-    screen.refillPriceLabel =
-        &PriceButton(screen, "RefillButton", "REFILL", "green", -10, &EnRoute::RefillTruck, assets,
-                     screen.refillButton);
+    screen.finishPriceLabel = &PriceButton(screen, "FinishButton", "FINISH", "yellow", 12, &EnRoute::InstantFinish,
+                                           assets, screen.finishButton);
+    screen.refillPriceLabel = &PriceButton(screen, "RefillButton", "REFILL", "green", -10, &EnRoute::RefillTruck,
+                                           assets, screen.refillButton);
 
     // The previous and the next truck of the fleet, the cargo hold and the truck's details.
-    PushButton(screen, "PreviousTruck", "<", "gray", {0, 0.5f}, {4, -30}, {14, BUTTON_HEIGHT},
-               [](EnRoute& shown) { shown.NextTruck(-1); }, assets);
-    PushButton(screen, "NextTruck", ">", "gray", {1, 0.5f}, {-4, -30}, {14, BUTTON_HEIGHT},
-               [](EnRoute& shown) { shown.NextTruck(1); }, assets);
-    PushButton(screen, "Cargo", "CARGO", "gray", {1, 1}, {-4, -26}, {44, 14},
-               [](EnRoute& shown) { shown.ShowCargo(); }, assets);
-    PushButton(screen, "TruckDetail", "DETAILS", "gray", {1, 1}, {-52, -26}, {50, 14},
-               [](EnRoute& shown) { shown.TruckDetailUnavailableDialog(); }, assets);
+    PushButton(
+        screen, "PreviousTruck", "<", "gray", {0, 0.5f}, {4, -30}, {14, BUTTON_HEIGHT},
+        [](EnRoute& shown) { shown.NextTruck(-1); }, assets);
+    PushButton(
+        screen, "NextTruck", ">", "gray", {1, 0.5f}, {-4, -30}, {14, BUTTON_HEIGHT},
+        [](EnRoute& shown) { shown.NextTruck(1); }, assets);
+    PushButton(
+        screen, "Cargo", "CARGO", "gray", {1, 1}, {-4, -26}, {44, 14}, [](EnRoute& shown) { shown.ShowCargo(); },
+        assets);
+    PushButton(
+        screen, "TruckDetail", "DETAILS", "gray", {1, 1}, {-52, -26}, {50, 14},
+        [](EnRoute& shown) { shown.TruckDetailUnavailableDialog(); }, assets);
 
     auto& menu = screen.AddChild<GameMenu>("GameMenu");
     menu.Rect().Stretch();

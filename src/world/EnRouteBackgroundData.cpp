@@ -78,8 +78,8 @@ EnRouteBackgroundData::LoadFromFile(const std::filesystem::path& path, const Eng
             const Content::Json& item = (*list)[i];
             const std::string entry = "routeBackgrounds[" + std::to_string(i) + "]";
             Content::EntryReader reader(file, entry, item, error);
-            reader.AllowOnly({"seasonName", "minLatitude", "maxLatitude", "minLongitude", "maxLongitude", "day",
-                              "night"});
+            reader.AllowOnly(
+                {"seasonName", "minLatitude", "maxLatitude", "minLongitude", "maxLongitude", "day", "night"});
             DayNightBackgroundBundle bundle;
             bundle.seasonName = reader.Text("seasonName", true);
             bundle.minLatitude = static_cast<float>(reader.Number("minLatitude", true, -90, 90, 0));

@@ -43,7 +43,7 @@ public:
     // Reads the authored file; the pictures are looked up in the assets (none: the bundles have no pictures).
     // An error names the file, the entry and the rule.
     static Engine::Result<std::unique_ptr<EnRouteBackgroundData>> LoadFromFile(const std::filesystem::path& file,
-                                                                                const Engine::Assets* assets);
+                                                                               const Engine::Assets* assets);
     // The game's own file, in the assets' data folder.
     static Engine::Result<std::unique_ptr<EnRouteBackgroundData>> LoadFromAssets(const Engine::Assets* assets);
 

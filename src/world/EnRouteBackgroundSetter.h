@@ -44,7 +44,7 @@ public:
     Engine::Weak<Engine::TiledImage> foregroundImage;
     Engine::Weak<Engine::TiledImage> visualsImage;
     Engine::Weak<Engine::TiledImage> refuelImage;
-    float backgroundSpeed = 3;  // art pixels per second
+    float backgroundSpeed = 3; // art pixels per second
     float foregroundSpeed = 60;
     float visualsSpeed = 20;
 

@@ -27,8 +27,8 @@ TEST(EnRouteBackgroundDataTest, EachBrokenRuleNamesTheFileTheEntryAndTheRule) {
     };
     const Case cases[] = {
         {"valid", R"({"defaultSeason": "coast", "routeBackgrounds": [)" + Season("coast") + "]}", ""},
-        {"a season twice", R"({"defaultSeason": "coast", "routeBackgrounds": [)" + Season("coast") + "," +
-                               Season("coast") + "]}",
+        {"a season twice",
+         R"({"defaultSeason": "coast", "routeBackgrounds": [)" + Season("coast") + "," + Season("coast") + "]}",
          "enRouteBackgrounds.json: routeBackgrounds[1]: the season \"coast\" is listed twice"},
         {"a missing picture", R"({"defaultSeason": "coast", "routeBackgrounds": [)" + Season("coast", "nope") + "]}",
          "enRouteBackgrounds.json: routeBackgrounds[0].day: no sprite named \"nope\""},

@@ -406,8 +406,7 @@ TEST(EnRouteStartUpTest, StartUpOpensTheRoadForTheOwnedTruck) {
                                       uid = h.Game().allTrucks.front()->uid;
                                       TruckData& record = h.Game().saveData.trucksDict[uid];
                                       record.owned = true;
-                                      record.route = {h.world->FindCity("San Diego"),
-                                                      h.world->FindCity("Los Angeles")};
+                                      record.route = {h.world->FindCity("San Diego"), h.world->FindCity("Los Angeles")};
                                       record.routeLegProgress = 0.3f;
                                       record.routeRange = 1000;
                                       record.routeUtcLastUpdate = h.wall.UtcNow();
