@@ -257,6 +257,21 @@ TEST_F(EnRouteTest, RefuellingOnTheRoadSwitchesToTheStopAndBack) {
     EXPECT_FALSE(screen->refillingDriverHolder->ActiveSelf());
     EXPECT_TRUE(truck->View()->HornRunning());
     EXPECT_NE(backdrop.foregroundImage->Speed(), 0.0f) << "the road scrolls again";
+
+    // Dry again, then filled for Zindo from the screen's button: it drives on at once.
+    truck->truckData->routeRange = 0.01f;
+    harness.Advance(1);
+    ASSERT_TRUE(backdrop.refuelImage->ActiveSelf());
+    const std::int64_t price = truck->InstantRefillPrice().Amount;
+    game->PlayerWallet().AddCurrency(Currency(CurrencyType::Zindo, price), Analytics::Source::BuyTruck, "test");
+    const std::int64_t before = game->PlayerWallet().AmountOf(CurrencyType::Zindo);
+    screen->RefillTruck();
+    ASSERT_NE(DialogSystem::TopDialog(), nullptr);
+    DialogSystem::TopDialog()->ButtonAt(1)->Click();
+    EXPECT_EQ(game->PlayerWallet().AmountOf(CurrencyType::Zindo), before - price);
+    harness.Advance(1);
+    EXPECT_FALSE(backdrop.refuelImage->ActiveSelf());
+    EXPECT_TRUE(truck->View()->HornRunning());
 }
 
 TEST_F(EnRouteTest, TheTruckAndTheLandFaceTheWayItDrives) {
