@@ -12,7 +12,7 @@
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "shell/GameTime.h"
-#include "support/OffscreenTarget.h"
+#include "support/FrameLoop.h"
 #include "world/CityData.h"
 #include "world/CityGraph.h"
 #include "world/Map.h"
@@ -29,7 +29,7 @@ using KivvyBench::BenchAssets;
 class MapFrame {
 public:
     MapFrame() {
-        Kivvy::GameTime::SetClock(wall);
+        Kivvy::GameTime::SetClock(loop.wall);
         content = std::move(*Kivvy::WorldContent::LoadFromAssets());
         graph.Build(content->map);
         for (const std::unique_ptr<Kivvy::CityData>& city : content->cities) {
@@ -51,7 +51,7 @@ public:
                                       : std::vector<Kivvy::CityData*>{edge.end, edge.start};
             record.routeRange = 1000;
             record.routeLegProgress = static_cast<float>(i % 10) / 10;
-            record.routeUtcLastUpdate = wall.UtcNow();
+            record.routeUtcLastUpdate = loop.wall.UtcNow();
             auto truck = std::make_unique<Kivvy::Truck>();
             truck->uid = "bench" + std::to_string(i);
             truck->vehicleName = truck->uid;
@@ -64,9 +64,7 @@ public:
             trucks.push_back(std::move(truck));
         }
 
-        scene = std::make_unique<Engine::Scene>("Bench", clock, &BenchAssets());
-        scene->SetScreen({1280, 720});
-        scene->SetInput(&input.State());
+        scene = loop.MakeScene();
         world = &scene->Root().AddChild<Engine::World>("MapWorld");
         map = &world->AddChild<Kivvy::Map>("Map");
         map->SetActive(false);
@@ -87,26 +85,17 @@ public:
     }
 
     void Step() {
-        Engine::Scene* scenes[] = {scene.get()};
-        input.ProcessFrame(scenes);
-        clock.Advance(1.0 / 60);
-        wall.Advance(Engine::TimeSpan::FromSeconds(1.0 / 60));
-        if (++frames % 60 == 0) {
-            for (auto& truck : trucks) {
-                truck->Tick(wall.UtcNow());
+        loop.Step(*scene, [this](bool newSecond) {
+            if (newSecond) {
+                for (auto& truck : trucks) {
+                    truck->Tick(loop.wall.UtcNow());
+                }
             }
-        }
-        map->Tick();
-        scene->Update();
-        target.Renderer().Clear(Engine::Color::Black());
-        scene->Draw(target.Renderer());
-        scene->FreeDestroyed();
+            map->Tick();
+        });
     }
 
-    Engine::FrameClock clock;
-    Engine::ManualWallClock wall;
-    Engine::InputSystem input;
-    KivvyBench::OffscreenTarget target;
+    KivvyBench::FrameLoop loop;
     std::unique_ptr<Kivvy::WorldContent> content;
     Kivvy::CityGraph graph;
     std::deque<Kivvy::TruckData> records;
@@ -114,7 +103,6 @@ public:
     std::unique_ptr<Engine::Scene> scene;
     Engine::World* world = nullptr;
     Kivvy::Map* map = nullptr;
-    int frames = 0;
 };
 
 // The whole map, fully zoomed out.
@@ -131,7 +119,7 @@ void BM_FrameWorldMapPan(benchmark::State& state) {
     MapFrame frame;
     frame.map->SetCameraZoom(2 * frame.map->minZoom);
     frame.map->SetCameraPosition({0, 0});
-    frame.input.PressPointer(0, {400, 360}, Engine::PointerKind::Touch);
+    frame.loop.input.PressPointer(0, {400, 360}, Engine::PointerKind::Touch);
     frame.Step();
     float x = 400;
     float step = 5;
@@ -140,7 +128,7 @@ void BM_FrameWorldMapPan(benchmark::State& state) {
             step = -step;
         }
         x += step;
-        frame.input.MovePointer(0, {x, 360});
+        frame.loop.input.MovePointer(0, {x, 360});
         frame.Step();
     }
 }

@@ -22,6 +22,8 @@
 #include "economy/ShopContent.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
+#include "world/EnRoute.h"
+#include "world/EnRouteArt.h"
 #include "world/Map.h"
 #include "world/WorldContent.h"
 #include "world/CityScreenArt.h"
@@ -80,6 +82,14 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         BuildTopPanelArt(topPanel, *assets);
         BuildRewardDialogArt(game, *assets);
     }
+    // The full screens, hidden until shown, under the top bar.
+    auto& enRoute = game.AddChild<EnRoute>();
+    enRoute.MoveBelow(topPanel);
+    if (assets != nullptr) {
+        BuildEnRouteArt(enRoute, *assets);
+    }
+    enRoute.SetActive(false);
+
     BuildShopScreen(game, ShopContent::Load(Engine::Paths::AssetsFolder() / "data"), assets);
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();

@@ -11,8 +11,8 @@ namespace Kivvy {
 class Game;
 
 // The game scene, built in code: the root canvas with its pixel scaler, the controller with the game's screens
-// (the city screen first, which the game opens on), the top bar, the reward dialog's templates and the popups
-// (with their tint), and the dialog system above everything.
+// (the city screen first, which the game opens on, and the road screen), the top bar, the reward dialog's
+// templates and the popups (with their tint), and the dialog system above everything.
 class GameScene {
 public:
     static constexpr const char* NAME = "Game";

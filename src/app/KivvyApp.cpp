@@ -34,6 +34,7 @@
 #include "ui/RewardedVideoPlaceholder.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
+#include "world/EnRouteBackgroundData.h"
 #include "world/WorldContent.h"
 
 namespace Kivvy {
@@ -83,6 +84,11 @@ void KivvyApp::Start(Engine::Application& application) {
             trucks = std::move(*loaded);
         }
     }
+    if (auto loaded = EnRouteBackgroundData::LoadFromAssets(assets.get())) {
+        backdrops = std::move(*loaded);
+    } else {
+        Engine::Log::Error("[KivvyApp] " + loaded.Error().message);
+    }
     if (auto loaded = ExperienceTable::LoadFromAssets()) {
         experienceTable = std::move(*loaded);
     }
@@ -110,6 +116,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.world = world.get();
         context.cargo = cargo.get();
         context.trucks = trucks.get();
+        context.enRouteBackgroundData = backdrops.get();
         context.xpProgressionLevels = experienceTable;
         context.backKey = this;
         context.analytics = analytics.get();

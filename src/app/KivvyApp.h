@@ -33,6 +33,7 @@ namespace Kivvy {
 
 class CargoContent;
 class ConsentDialog;
+class EnRouteBackgroundData;
 class RewardedVideoPlaceholderPresenter;
 class TruckCatalog;
 class Game;
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;
+    std::unique_ptr<EnRouteBackgroundData> backdrops;
     std::vector<ProgressionLevelPointsPair> experienceTable;
     std::unique_ptr<Engine::SceneManager> scenes;
     bool backKeyPressed = false;  // during the frame the key went down

@@ -17,6 +17,8 @@
 #include "ui/InGameNotificationSystem.h"
 #include "ui/TopPanel.h"
 #include "world/CargoContent.h"
+#include "world/EnRoute.h"
+#include "world/EnRouteBackgroundData.h"
 #include "world/JobSystem.h"
 #include "world/WorldContent.h"
 
@@ -78,6 +80,9 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
 void Game::Awake() {
     // The badge tree exists before any start-up step of any scene object.
     notificationSystem = std::make_unique<InGameNotificationSystem>();
+    if (EnRouteBackgroundData* backdrops = context.enRouteBackgroundData) {
+        backdrops->Initialize();
+    }
     CreateTruckViews();
     if (CanvasPixelScaler* scaler = canvasPixelScaler.Get()) {
         Listen(scaler->onCanvasChanged, [this](CanvasPixelScaler& changed) { OnCanvasChanged(changed); });
@@ -209,6 +214,13 @@ void Game::ShowActiveScreen() {
 void Game::WaitForTutorial() {
     if (!saveData.tutorialFinished) {
         StartRoutine(WaitForFinishingTutorial({}));
+        return;
+    }
+    // Play opens on the road with one of the player's trucks.
+    if (Truck* truck = ExtensionMethods::RandomValue(OwnedActiveTrucks())) {
+        if (EnRoute* road = ShowScreen<EnRoute>()) {
+            road->Load(*truck);
+        }
     }
 }
 

@@ -23,6 +23,7 @@ class StoreService;
 namespace Kivvy {
 
 class CargoContent;
+class EnRouteBackgroundData;
 class IDialogPort;
 class TruckCatalog;
 class WorldContent;
@@ -49,6 +50,7 @@ struct GameContext {
     WorldContent* world = nullptr;        // the authored world; none: a run without a map and without cities
     const CargoContent* cargo = nullptr;  // the authored job content; none: no jobs are made
     const TruckCatalog* trucks = nullptr; // the authored trucks; none: a run without trucks
+    EnRouteBackgroundData* enRouteBackgroundData = nullptr; // the road backdrops; none: the road shows none
     Engine::Random* random = nullptr;     // the jobs' draws; none: the engine's global generator
     const IBackKey* backKey = nullptr;
     Engine::Os* os = nullptr; // opens web pages; none: links are ignored

@@ -54,11 +54,15 @@ GameSceneHarness::GameSceneHarness(Options options) {
             trucks = std::move(*loadedTrucks);
         }
     }
+    if (auto loadedBackdrops = Kivvy::EnRouteBackgroundData::LoadFromAssets(&TestAssets())) {
+        backdrops = std::move(*loadedBackdrops);
+    }
     Kivvy::GameContext context(*store);
     context.clock = &wall;
     context.world = options.withMap ? world.get() : nullptr;
     context.cargo = cargo.get();
     context.trucks = options.withMap ? trucks.get() : nullptr;
+    context.enRouteBackgroundData = backdrops.get();
     context.random = &random;
     context.backKey = &backKey;
     context.analytics = &analytics;

@@ -24,6 +24,7 @@
 #include "ui/TopPanel.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
+#include "world/EnRouteBackgroundData.h"
 #include "world/WorldContent.h"
 
 namespace KivvyTest {
@@ -104,6 +105,7 @@ public:
     std::unique_ptr<Kivvy::WorldContent> world;
     std::unique_ptr<Kivvy::CargoContent> cargo;
     std::unique_ptr<Kivvy::TruckCatalog> trucks;
+    std::unique_ptr<Kivvy::EnRouteBackgroundData> backdrops;
     Engine::Random random{7};
     FakeBackKey backKey;
     Platform::FakeAnalyticsService analytics;
