@@ -18,6 +18,8 @@
 #include "ui/Socials.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
+#include "world/JobSelectionMap.h"
+#include "world/JobSelectionMapArt.h"
 #include "world/Map.h"
 #include "world/WorldContent.h"
 
@@ -60,12 +62,16 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context) {
 
     // The controller's own children are the full screens, then the top bar, then the popups.
     auto& game = canvas.AddChild<Game>(std::move(context));
+    auto& jobMap = game.AddChild<JobSelectionMap>();
+    jobMap.mapCover = Engine::Weak<Engine::Node>(&backdrop);
+    jobMap.SetActive(false);
     auto& topPanel = game.AddChild<TopPanel>("TopPanel");
     topPanel.Rect().Stretch();
     const Engine::Assets* assets = scene.GetAssets();
     if (assets != nullptr) {
         BuildTopPanelArt(topPanel, *assets);
         BuildRewardDialogArt(game, *assets);
+        BuildJobSelectionMapArt(jobMap, *assets);
     }
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();
