@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -359,6 +360,24 @@ TEST_F(JobSelectionMapTest, DeletingALayoverAsksThenDestroysItAndItsMarker) {
     EXPECT_TRUE(screen.ActiveMarkers().empty());
 }
 
+TEST_F(JobSelectionMapTest, TheTutorialStepSendsTheFirstJobToTheTutorialDestinationAndExposesItsCard) {
+    ClearJobs("San Diego");
+    Cargo& job = AddJob("San Diego", "San Diego", "Bakersfield");
+    JobSelectionMap& screen = Open(truck);
+    screen.OnTutorialStepEnter();
+    CityData* destination = harness.world->tutorialDestinationCity;
+    ASSERT_NE(destination, nullptr);
+    EXPECT_EQ(job.EndCity(), destination);
+    CargoSelector& card = CardOf(screen, job);
+    EXPECT_EQ(card.destinationLabel.Get()->GetText(), destination->name);
+    ASSERT_EQ(screen.GetButton(), card.button.Get());
+    int clicks = 0;
+    const Engine::ScopedConnection link = screen.GetOnClick()->Add([&clicks] { ++clicks; });
+    EXPECT_TRUE(harness.Press(*screen.GetButton()));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(truck->ContainsCargo(job)) << "the card's own click still loads the job";
+}
+
 // The screen as a player sees it, with jobs loaded and a route: at 1280 x 720 and at the smallest window.
 class JobSelectionScreenshotTest : public JobSelectionMapTest, public testing::WithParamInterface<int> {
 protected:
@@ -385,7 +404,19 @@ TEST_P(JobSelectionScreenshotTest, JobsAndARoute) {
     KeepScreenshot(("job_selection_x" + std::to_string(GetParam()) + ".png").c_str());
     EXPECT_EQ(screen.ActiveMarkers().size(), 1u);
     EXPECT_EQ(Route(screen).back(), "Las Vegas");
-    EXPECT_EQ(screen.TripProfit().Amount, 48) << first.EndCity()->name << " " << first.Reward().Amount;
+    EXPECT_EQ(screen.TripProfit().Amount, 48);
+
+    // Close in on Portland: the destination leaves the window and an arrow on its border points to it.
+    Map& map = *screen.GetMap();
+    map.SetCameraZoom(map.minZoom);
+    map.SetCameraPosition(Dot("Portland").Position());
+    harness.Advance(1.0 / 60.0);
+    harness.Advance(1.0 / 60.0);
+    const Engine::Image* arrow = screen.ActiveMarkers().front().arrowImage.Get();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->ActiveSelf());
+    EXPECT_EQ(arrow->GetSprite(), screen.arrowSprites.DownArrowSprite) << "Las Vegas lies far to the south";
+    KeepScreenshot(("job_selection_arrow_x" + std::to_string(GetParam()) + ".png").c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, JobSelectionScreenshotTest, testing::Values(4, 1));
