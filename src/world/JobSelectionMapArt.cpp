@@ -220,8 +220,9 @@ void BuildJobSelectionMapArt(JobSelectionMap& screen, const Engine::Assets& asse
         screen.cargoComponents.push_back({kind, Engine::Weak<Engine::Node>(&item), Engine::Weak<Engine::Text>(&count)});
     }
 
+    Picture(side, "Clock", &assets.GetSprite("ui/jobs/clock")).Rect().Place({0, 1}, {0, -LINE - 4}, {8, 8});
     Engine::Text& duration = Label(side, "Duration", "", assets, "snow");
-    duration.Rect().Place({0, 1}, {0, -LINE - 4}, {SIDE_WIDTH - 2 * EDGE, LINE});
+    duration.Rect().Place({0, 1}, {10, -LINE - 4}, {SIDE_WIDTH - 2 * EDGE - 10, LINE});
     screen.durationText = Engine::Weak<Engine::Text>(&duration);
     Engine::Text& profit = Label(side, "Profit", "", assets, "snow");
     profit.Rect().Place({0, 1}, {0, -2 * LINE - 6}, {SIDE_WIDTH - 2 * EDGE, LINE});

@@ -417,6 +417,12 @@ TEST_P(JobSelectionScreenshotTest, JobsAndARoute) {
     EXPECT_TRUE(arrow->ActiveSelf());
     EXPECT_EQ(arrow->GetSprite(), screen.arrowSprites.DownArrowSprite) << "Las Vegas lies far to the south";
     KeepScreenshot(("job_selection_arrow_x" + std::to_string(GetParam()) + ".png").c_str());
+
+    // The list's far end: the layover with its delete button and the jobs the truck cannot carry.
+    screen.scrollRect.Get()->SetHorizontalNormalizedPosition(1);
+    harness.Advance(1.0 / 60.0);
+    KeepScreenshot(("job_selection_list_end_x" + std::to_string(GetParam()) + ".png").c_str());
+    EXPECT_EQ(screen.ActiveSelectors().back()->State(), CargoState::Unavailable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, JobSelectionScreenshotTest, testing::Values(4, 1));
