@@ -24,6 +24,8 @@
 #include "ui/TopPanelArt.h"
 #include "world/EnRoute.h"
 #include "world/EnRouteArt.h"
+#include "world/JobSelectionMap.h"
+#include "world/JobSelectionMapArt.h"
 #include "world/Map.h"
 #include "world/WorldContent.h"
 #include "world/CityScreenArt.h"
@@ -67,20 +69,26 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     const bool gameScreens = screens == Screens::Game && assets != nullptr;
 
     // Without the game's screens, the title picture fills what no screen covers.
+    Engine::Node* backdrop = nullptr;
     if (!gameScreens) {
-        auto& backdrop = canvas.AddChild<Engine::Node>("Backdrop");
-        backdrop.Rect().Stretch();
-        BuildTitleArt(backdrop);
+        auto& title = canvas.AddChild<Engine::Node>("Backdrop");
+        title.Rect().Stretch();
+        BuildTitleArt(title);
+        backdrop = &title;
     }
 
     // The controller's own children are the full screens, then the top bar, then the popups.
     auto& game = canvas.AddChild<Game>(std::move(context));
     game.AddChild<CostumeSelection>("CostumeSelection", DotlingData::Shared(), scene.GetAssets()).SetActive(false);
+    auto& jobMap = game.AddChild<JobSelectionMap>();
+    jobMap.mapCover = Engine::Weak<Engine::Node>(backdrop); // it covers the map
+    jobMap.SetActive(false);
     auto& topPanel = game.AddChild<TopPanel>("TopPanel");
     topPanel.Rect().Stretch();
     if (assets != nullptr) {
         BuildTopPanelArt(topPanel, *assets);
         BuildRewardDialogArt(game, *assets);
+        BuildJobSelectionMapArt(jobMap, *assets);
     }
     // The full screens, hidden until shown, under the top bar.
     auto& enRoute = game.AddChild<EnRoute>();

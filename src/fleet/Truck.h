@@ -254,6 +254,7 @@ public:
     float baseRefillTime = 0.0f; // seconds to fill an empty tank
     float baseRange = 0.0f;      // range units
     VehicleSoundOnTheRoad vehicleSoundOnTheRoad = VehicleSoundOnTheRoad::Diesel;
+    VehicleStartSound vehicleStartSound = VehicleStartSound::Truck;
     FuelingType fuelingType = FuelingType::Oil;
     std::array<Engine::Color, 3> defaultColors{Engine::Color::White(), Engine::Color::White(), Engine::Color::White()};
 

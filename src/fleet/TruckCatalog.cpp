@@ -44,6 +44,13 @@ constexpr NameTable<VehicleSoundOnTheRoad, 4> SOUNDS{{
     {"Tractor", VehicleSoundOnTheRoad::Tractor},
     {"Horse", VehicleSoundOnTheRoad::Horse},
 }};
+constexpr NameTable<VehicleStartSound, 5> START_SOUNDS{{
+    {"Pickup", VehicleStartSound::Pickup},
+    {"Truck", VehicleStartSound::Truck},
+    {"Tractor", VehicleStartSound::Tractor},
+    {"Horse", VehicleStartSound::Horse},
+    {"Electric", VehicleStartSound::Electric},
+}};
 constexpr NameTable<FuelingType, 3> FUELINGS{{
     {"Oil", FuelingType::Oil},
     {"Electric", FuelingType::Electric},
@@ -274,7 +281,7 @@ void ReadTrucks(const Json& root, TruckCatalog& catalog, const WorldContent& wor
         reader.AllowOnly(
             {"uid",       "oldUid",         "name", "rarity",      "trailerLengthType", "baseSpeed",   "baseWeight",
              "baseRange", "baseRefillTime", "cost", "initialCity", "isPremium",         "unlockLevel", "holders",
-             "colors",    "engine",         "tank", "sound",       "fueling",           "sprite",      "trailers"});
+             "colors",    "engine",         "tank", "sound",       "startSound", "fueling",           "sprite",      "trailers"});
         TruckEntry truck;
         truck.uid = reader.Text("uid", true);
         truck.oldUid = reader.Text("oldUid", false);
@@ -326,6 +333,7 @@ void ReadTrucks(const Json& root, TruckCatalog& catalog, const WorldContent& wor
             reader.Fail("\"tank\" names no tank of " + std::string(TruckCatalog::UPGRADES_FILE));
         }
         truck.vehicleSoundOnTheRoad = reader.Name("sound", true, SOUNDS, VehicleSoundOnTheRoad::Diesel);
+        truck.vehicleStartSound = reader.Name("startSound", false, START_SOUNDS, VehicleStartSound::Truck);
         truck.fuelingType = reader.Name("fueling", false, FUELINGS, FuelingType::Oil);
         truck.sprite = reader.Text("sprite", true);
         if (const Json* trailers = reader.Array("trailers", false)) {
@@ -596,6 +604,7 @@ std::vector<std::unique_ptr<Truck>> TruckCatalog::CreateTrucks() const {
         truck->vehicleEngine = VehicleEngine(entry.engine);
         truck->vehicleTank = VehicleTank(entry.tank);
         truck->vehicleSoundOnTheRoad = entry.vehicleSoundOnTheRoad;
+        truck->vehicleStartSound = entry.vehicleStartSound;
         truck->fuelingType = entry.fuelingType;
         truck->sprite = entry.sprite;
         for (const std::string& uid : entry.trailers) {

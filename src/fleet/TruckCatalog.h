@@ -65,6 +65,7 @@ struct TruckEntry {
     std::shared_ptr<const VehicleEngineTable> engine;
     std::shared_ptr<const VehicleTankTable> tank;
     VehicleSoundOnTheRoad vehicleSoundOnTheRoad = VehicleSoundOnTheRoad::Diesel;
+    VehicleStartSound vehicleStartSound = VehicleStartSound::Truck;
     FuelingType fuelingType = FuelingType::Oil;
     std::string sprite;
     std::vector<std::string> trailers; // trailer uids

@@ -103,6 +103,8 @@ public:
     // These two leave the jobs' vehicle ids as they were.
     void UnloadAllCargo();
     void UnloadAllCargoExceptLayovers(const CityData& city);
+    // Every job on board whose slot has an anchor with nothing under it yet shows there, at the anchor's origin.
+    void ReparentAllCargo();
     // "1/2C 0/1A ": loaded/capacity and the short name of every kind with a slot, in kind order.
     std::string GetReadableHoldersInfo() const;
     static std::string_view GetCargoTypeReadableShortName(CargoType type);

@@ -2,7 +2,9 @@
 #include <array>
 
 #include "fleet/Vehicle.h"
+#include "engine/scene/Node.h"
 #include "world/Cargo.h"
+#include "world/CargoView.h"
 
 namespace Kivvy {
 namespace {
@@ -116,6 +118,22 @@ void Vehicle::UnloadAllCargoExceptLayovers(const CityData& city) {
         if (job != nullptr && !job->IsLayover(city)) {
             holder.cargo.Reset();
         }
+    }
+}
+
+void Vehicle::ReparentAllCargo() {
+    for (CargoHolder& holder : AllCargoHolders()) {
+        Cargo* job = holder.cargo.Get();
+        Engine::Node* anchor = holder.cargoHolder.Get();
+        if (job == nullptr || anchor == nullptr || anchor->ChildCount() > 0) {
+            continue;
+        }
+        CargoView& view = CargoView::Of(*job, *anchor);
+        if (view.Parent() != anchor) {
+            view.SetParent(*anchor, Engine::ReparentMode::KeepLocalLayout);
+        }
+        view.Rect().anchoredPosition = {0, 0};
+        view.SetActive(true);
     }
 }
 

@@ -24,6 +24,15 @@ enum class VehicleSoundOnTheRoad : int {
     Horse = 3,
 };
 
+// The sound a truck makes when the job screen opens for it.
+enum class VehicleStartSound : int {
+    Pickup = 0,
+    Truck = 1,
+    Tractor = 2,
+    Horse = 3,
+    Electric = 4,
+};
+
 // What the roadside refuel scene shows beside the truck.
 enum class FuelingType : int {
     Oil = 0,

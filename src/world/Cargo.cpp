@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "world/CargoView.h"
 #include "world/RewardRounding.h"
 
 namespace Kivvy {
@@ -15,6 +16,19 @@ constexpr float XP_CAP = 50.0f;
 const std::string NO_SPRITE;
 
 } // namespace
+
+Cargo::~Cargo() {
+    if (CargoView* shown = view.Get()) {
+        shown->Destroy();
+    }
+}
+
+void Cargo::ReturnView(Engine::Node* hidden) {
+    CargoView* shown = view.Get();
+    if (shown != nullptr && hidden != nullptr && shown->Parent() != hidden) {
+        shown->SetParent(*hidden, Engine::ReparentMode::KeepLocalLayout);
+    }
+}
 
 void Cargo::AdjustCoinsReward(float rewardModifier) {
     if (cargoData.reward.Type == CurrencyType::Coins) {

@@ -10,8 +10,13 @@
 #include "world/CargoState.h"
 #include "world/NamedData.h"
 
+namespace Engine {
+class Node;
+}
+
 namespace Kivvy {
 
+class CargoView;
 class CityData;
 class JobSystem;
 
@@ -24,6 +29,8 @@ public:
     Cargo(CargoData record, const NamedSprite* entry) : cargoData(std::move(record)), cargoSpriteData(entry) {}
     Cargo(const Cargo&) = delete;
     Cargo& operator=(const Cargo&) = delete;
+    // The job's view goes with it.
+    ~Cargo();
 
     // The record's fields.
     CityData* StartCity() const { return cargoData.startCity; }
@@ -46,11 +53,15 @@ public:
     const std::string& SpriteName() const;
     const std::string& CardSpriteName() const;
 
+    // The view goes back under the hidden container (none: it stays where it is).
+    void ReturnView(Engine::Node* hidden);
+
     Kivvy::CargoState State() const { return state; }
     void SetState(Kivvy::CargoState newState) { state = newState; }
 
     CargoData cargoData;                          // owned
     const NamedSprite* cargoSpriteData = nullptr; // from the kind's catalogue
+    Engine::Weak<CargoView> view;                 // its scene object, made when something first shows it
 
 private:
     friend class JobSystem;

@@ -172,9 +172,11 @@ TEST_F(GameRewardDialogTest, NothingOpensWithoutARewardOfAShownKind) {
     }
     // The copies were dropped: only the template list is in the scene.
     harness.Advance(1.0 / 60.0);
+    // Other screens have lists of their own; the reward lists are copies of the template and share its name.
+    const std::string listName = harness.Game().dialogRewardLayout.Get()->Name();
     const auto lists = harness.Scene().Root().FindAllInChildren<Engine::ScrollView>(Engine::IncludeInactive::Yes);
     EXPECT_EQ(std::count_if(lists.begin(), lists.end(),
-                            [](const Engine::ScrollView* list) { return list->Name() == "RewardList"; }),
+                            [&listName](const Engine::ScrollView* list) { return list->Name() == listName; }),
               1);
 }
 

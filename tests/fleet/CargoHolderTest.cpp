@@ -8,7 +8,9 @@
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "fleet/Vehicle.h"
+#include "engine/scene/Node.h"
 #include "world/Cargo.h"
+#include "world/CargoView.h"
 #include "world/CityData.h"
 
 using namespace Kivvy;
@@ -57,6 +59,42 @@ protected:
     std::unique_ptr<Truck> truck;
     TruckData record;
 };
+
+TEST_F(CargoHolderTest, ReparentAllCargoShowsEachJobInItsFreeAnchoredSlotOnce) {
+    Engine::Node holders("Holders");
+    std::vector<Engine::Node*> anchors;
+    CargoHolderList slots = truck->AllCargoHolders();
+    for (std::size_t i = 0; i < 3; ++i) { // the last slots have no anchor
+        anchors.push_back(&holders.AddChild<Engine::Node>("Slot" + std::to_string(i)));
+        slots[i].cargoHolder = Engine::Weak<Engine::Node>(anchors.back());
+    }
+    Cargo& first = Job(CargoType::Crate, losAngeles);
+    Cargo& second = Job(CargoType::Crate, losAngeles);
+    Cargo& unanchored = Job(CargoType::Animal, losAngeles);
+    ASSERT_TRUE(truck->LoadCargo(first));
+    ASSERT_TRUE(truck->LoadCargo(second));
+    ASSERT_TRUE(truck->LoadCargo(unanchored));
+    // Something already stands in the second slot: it is left alone.
+    anchors[1]->AddChild<Engine::Node>("Taken");
+
+    truck->ReparentAllCargo();
+    ASSERT_NE(first.view.Get(), nullptr);
+    EXPECT_EQ(first.view->Parent(), anchors[0]);
+    EXPECT_EQ(first.view->Rect().anchoredPosition, (Engine::Vector2{0, 0}));
+    EXPECT_TRUE(first.view->ActiveSelf());
+    EXPECT_EQ(second.view.Get(), nullptr);
+    EXPECT_EQ(unanchored.view.Get(), nullptr);
+
+    // Handing the view back and re-anchoring moves the same view, never a second one.
+    Engine::Node hidden("Hidden");
+    CargoView* view = first.view.Get();
+    first.ReturnView(&hidden);
+    EXPECT_EQ(view->Parent(), &hidden);
+    truck->ReparentAllCargo();
+    EXPECT_EQ(first.view.Get(), view);
+    EXPECT_EQ(view->Parent(), anchors[0]);
+    EXPECT_EQ(anchors[0]->ChildCount(), 1u);
+}
 
 } // namespace
 

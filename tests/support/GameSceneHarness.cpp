@@ -77,6 +77,7 @@ GameSceneHarness::GameSceneHarness(Options options) {
                                         options.gameScreens ? Kivvy::GameScene::Screens::Game
                                                             : Kivvy::GameScene::Screens::None);
     });
+    scene->Scene().SetInput(&input.State());
     game->saveData.tutorialFinished = options.tutorialFinished;
     if (options.arrange) {
         options.arrange(*this);
@@ -87,19 +88,39 @@ GameSceneHarness::~GameSceneHarness() {
     scene.reset();
 }
 
+void GameSceneHarness::Frame(double seconds) {
+    Engine::Scene* scenes[] = {&scene->Scene()};
+    input.ProcessFrame(scenes);
+    scene->Step(seconds);
+}
+
 void GameSceneHarness::Start() {
-    scene->Step(1.0 / 60.0);
+    Frame(1.0 / 60.0);
 }
 
 void GameSceneHarness::Advance(double seconds) {
     wall.Advance(Engine::TimeSpan::FromSeconds(seconds));
-    scene->Step(seconds);
+    Frame(seconds);
 }
 
 void GameSceneHarness::PressBack() {
     backKey.pressed = true;
-    scene->Step(1.0 / 60.0);
+    Frame(1.0 / 60.0);
     backKey.pressed = false;
+}
+
+bool GameSceneHarness::Press(const Engine::Node& node) {
+    const Engine::Weak<Engine::Node> pressed(const_cast<Engine::Node&>(node));
+    Engine::Scene& built = scene->Scene();
+    built.UpdateLayout();
+    const Engine::Vector2 at = built.WorldToScreen(node, node.WorldCenter());
+    input.PressPointer(Engine::MOUSE_POINTER_ID, at, Engine::PointerKind::Mouse);
+    Advance(1.0 / 60.0);
+    input.ReleasePointer(Engine::MOUSE_POINTER_ID, at);
+    Advance(1.0 / 60.0);
+    const Engine::Node* hit = input.LastPressHit();
+    const Engine::Node* target = pressed.Get();
+    return hit != nullptr && target != nullptr && (hit == target || target->IsAncestorOf(*hit));
 }
 
 } // namespace KivvyTest

@@ -11,6 +11,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
 #include "engine/store/PreferenceStore.h"
 #include "platform/FakeAnalyticsService.h"
 #include "platform/FakeAttributionService.h"
@@ -99,6 +100,9 @@ public:
     void Advance(double seconds);
     // Presses the back key for one frame.
     void PressBack();
+    // A click on the node's centre through the real input routing: down for a frame, then up for a frame. True
+    // when the press landed on the node or inside it, false when something covered it.
+    bool Press(const Engine::Node& node);
 
     Engine::ManualWallClock wall;
     std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
@@ -115,8 +119,11 @@ public:
     std::string accountId; // the signed-in cloud account the controller sees; empty: none
     int quitRequests = 0;
     std::vector<std::string> log;
+    Engine::InputSystem input;
 
 private:
+    void Frame(double seconds);
+
     Kivvy::Game* game = nullptr;
     std::unique_ptr<HeadlessScene> scene;
 };
