@@ -31,6 +31,7 @@
 #include "world/CityScreenArt.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckView.h"
+#include "fleet/TruckDetail.h"
 #include "ui/Shop.h"
 #include "world/City.h"
 
@@ -122,7 +123,28 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         City& city = BuildCityScreen(game, *assets);
         BuildCityDetails(game, *assets);
         city.truckView = [](Truck& truck) -> Engine::Node* { return truck.View(); };
-        city.openShop = [controller = &game](City&) { controller->ShowScreen<Shop>(); };
+        Game* controller = &game;
+        city.openShop = [controller](City&) { controller->ShowScreen<Shop>(); };
+        city.openJobSelection = [controller](City&, CityData& at, Truck* shown) {
+            if (JobSelectionMap* jobs = controller->ShowScreen<JobSelectionMap>()) {
+                jobs->Load(&at, shown);
+            }
+        };
+        city.openTruckDetail = [controller](City&, Truck& shown) {
+            if (TruckDetail* detail = controller->ShowScreen<TruckDetail>()) {
+                detail->Load(shown);
+            }
+        };
+        city.openEnRoute = [controller](City&, Truck& shown) {
+            if (EnRoute* road = controller->ShowScreen<EnRoute>()) {
+                road->Load(shown);
+            }
+        };
+        enRoute.showCityScreen = [controller](CityData& at, Truck& arrived) {
+            if (City* home = controller->ShowScreen<City>()) {
+                home->Load(&at, &arrived);
+            }
+        };
     }
 
     std::shared_ptr<IDialogLook> look;

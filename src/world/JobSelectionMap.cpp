@@ -23,6 +23,7 @@
 #include "world/Cargo.h"
 #include "world/CargoSelector.h"
 #include "world/CityData.h"
+#include "world/EnRoute.h"
 #include "world/JobSystem.h"
 #include "world/Map.h"
 #include "world/MapData.h"
@@ -506,9 +507,16 @@ void JobSelectionMap::OnDriveOffClick() {
 }
 
 void JobSelectionMap::ShowEnRouteScreen() {
-    // The screen beneath takes over until the road screen exists: the city screen that opened this one. With
-    // nothing beneath, the screen only closes.
+    // The road screen follows the truck that just left; it makes itself the root of the stack.
     Game* owner = GetGame();
+    Truck* driving = truck;
+    if (owner != nullptr && driving != nullptr) {
+        if (EnRoute* road = owner->ShowScreen<EnRoute>()) {
+            road->Load(*driving);
+            return;
+        }
+    }
+    // Without a road screen, the screen beneath takes over; with nothing beneath, this one only closes.
     if (owner != nullptr && owner->activeScreen.Get() == this && owner->screenStack.size() > 1) {
         owner->NavigateBack(false);
         return;

@@ -19,6 +19,7 @@
 #include "fleet/FuelBar.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "fleet/TruckDetail.h"
 #include "shell/Game.h"
 #include "support/GameSceneHarness.h"
 #include "ui/ButtonSettings.h"
@@ -30,6 +31,7 @@
 #include "world/CityData.h"
 #include "world/CityDetails.h"
 #include "world/CitySign.h"
+#include "world/JobSelectionMap.h"
 
 using namespace Kivvy;
 using KivvyTest::GameSceneHarness;
@@ -440,16 +442,19 @@ TEST_F(CityScreenTest, TheNextTruckArrowsHandOverToTheNextTruckStandingInACity) 
     EXPECT_EQ(onTheRoad, &second);
 }
 
-TEST_F(CityScreenTest, ButtonsWithoutTheirScreenSaySo) {
+TEST_F(CityScreenTest, ItsButtonsOpenTheJobAndTruckScreensForItsTruck) {
     Truck& truck = OwnedTruckIn(Named("San Diego"));
     Screen().Load(truck.CurrentCity(), &truck);
-    Screen().OpenJobSelection();
-    EXPECT_EQ(TopHeader(), "Under construction");
-    DialogSystem::ClearStack();
-    CityData* opened = nullptr;
-    Screen().openJobSelection = [&opened](City&, CityData& city, Truck*) { opened = &city; };
-    Screen().OpenJobSelection();
-    EXPECT_EQ(opened, truck.CurrentCity());
+    Screen().jobsButton.Get()->Click();
+    auto* jobs = TheGame().GetScreen<JobSelectionMap>();
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_EQ(TheGame().activeScreen.Get(), jobs);
+    EXPECT_EQ(jobs->SelectedTruck(), &truck);
+    TheGame().NavigateBack(false);
+    EXPECT_EQ(TheGame().activeScreen.Get(), &Screen());
+
+    Screen().truckDetailsButton.Get()->Click();
+    EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<TruckDetail>());
     EXPECT_FALSE(DialogSystem::IsDialogVisible());
 }
 
