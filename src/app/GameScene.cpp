@@ -31,6 +31,8 @@
 #include "world/CityScreenArt.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckView.h"
+#include "world/CitySign.h"
+#include "fleet/FuelBar.h"
 #include "fleet/TruckDetail.h"
 #include "ui/Shop.h"
 #include "world/City.h"
@@ -140,6 +142,41 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
                 road->Load(shown);
             }
         };
+        // The road screen's sign and fuel bar are the city screen's, in its slots.
+        if (Engine::Node* slot = enRoute.fuelBar.Get()) {
+            FuelBar& built = BuildFuelBar(*slot, *assets);
+            built.Rect().Place({0, 1}, {0, 8}, {92, 22}); // its range line clears the bottom menu
+            const Engine::Weak<FuelBar> bar(&built);
+            enRoute.loadFuelBar = [bar](Truck& shown) {
+                if (FuelBar* fuel = bar.Get()) {
+                    fuel->Load(&shown);
+                }
+            };
+            enRoute.updateFuelBar = [bar] {
+                if (FuelBar* fuel = bar.Get()) {
+                    fuel->UpdateFuelBar();
+                }
+            };
+            enRoute.hideFuelBar = [bar] {
+                if (FuelBar* fuel = bar.Get()) {
+                    fuel->OnHide();
+                }
+            };
+        }
+        if (Engine::Node* slot = enRoute.citySign.Get()) {
+            const Engine::Weak<CitySign> sign(&BuildCitySign(*slot, *assets));
+            enRoute.loadCitySign = [sign, controller](Truck& shown) {
+                if (CitySign* board = sign.Get()) {
+                    board->Load(&shown, nullptr);
+                    board->UpdateLabels(controller->UtcNow());
+                }
+            };
+            enRoute.updateCitySign = [sign, controller] {
+                if (CitySign* board = sign.Get()) {
+                    board->UpdateLabels(controller->UtcNow());
+                }
+            };
+        }
         enRoute.showCityScreen = [controller](CityData& at, Truck& arrived) {
             if (City* home = controller->ShowScreen<City>()) {
                 home->Load(&at, &arrived);

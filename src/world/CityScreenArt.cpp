@@ -60,9 +60,11 @@ template <class T> void OnClick(Engine::Button& button, T& target, void (T::*act
     });
 }
 
-void BuildSign(City& city, Engine::Node& screen, const Engine::Assets& assets) {
-    auto& sign = screen.AddChild<CitySign>("CitySign");
-    sign.Rect().Place({0, 1}, {MARGIN, -TOP_BAR}, {124, 30});
+} // namespace
+
+CitySign& BuildCitySign(Engine::Node& parent, const Engine::Assets& assets) {
+    auto& sign = parent.AddChild<CitySign>("CitySign");
+    sign.Rect().Place({0, 1}, {0, 0}, {124, 30});
     auto& board = Panel(sign, "Board", "city/sign", assets);
     board.Rect().Place({0, 1}, {0, 0}, {124, 15});
     auto& name = Label(board, "CityName", assets, "snow");
@@ -81,29 +83,12 @@ void BuildSign(City& city, Engine::Node& screen, const Engine::Assets& assets) {
     sign.truckInfoLabel = Engine::Weak<Engine::Text>(&info);
     sign.truckNameBackground = Engine::Weak<Engine::Image>(&plate);
     sign.remainingTimeLabel = Engine::Weak<Engine::Text>(&remaining);
-    city.citySign = Engine::Weak<CitySign>(&sign);
-
-    // The city level popup opens from a button on the board's end.
-    auto& details = PushButton(board, "CityDetails", "yellow", "LVL", assets);
-    details.Rect().Place({1, 0.5f}, {-1, 0}, {24, 13});
-    OnClick(details, city, &City::ShowCityDetails);
-
-    auto& layovers = screen.AddChild<Engine::Node>("Layovers");
-    layovers.Rect().Place({0, 1}, {MARGIN + 4, -TOP_BAR - 28}, {116, 10});
-    auto& icon = layovers.AddChild<Engine::Image>("Icon", &assets.GetSprite("city/layover"));
-    icon.Rect().Place({0, 0.5f}, {0, 0}, {8, 8});
-    icon.SetRaycastTarget(false);
-    auto& text = Label(layovers, "Label", assets, "snow");
-    text.Rect().Place({0, 0.5f}, {10, 0}, {106, 9});
-    city.layoversIconObject = Engine::Weak<Engine::Image>(&icon);
-    city.layoversIcon = &assets.GetSprite("city/layover");
-    city.layoversIconFull = &assets.GetSprite("city/layover_full");
-    city.layoversLabel = Engine::Weak<Engine::Text>(&text);
+    return sign;
 }
 
-void BuildFuel(City& city, Engine::Node& screen, const Engine::Assets& assets) {
-    auto& bar = screen.AddChild<FuelBar>("FuelBar");
-    bar.Rect().Place({1, 1}, {-MARGIN, -TOP_BAR}, {96, 22});
+FuelBar& BuildFuelBar(Engine::Node& parent, const Engine::Assets& assets) {
+    auto& bar = parent.AddChild<FuelBar>("FuelBar");
+    bar.Rect().Place({0, 1}, {0, 0}, {96, 22});
     auto& frame = Panel(bar, "Frame", "city/fuel_frame", assets);
     frame.Rect().Place({0, 1}, {0, 0}, {96, 10});
     auto& can = frame.AddChild<Engine::Image>("Can", &assets.GetSprite("city/fuel_can"));
@@ -132,6 +117,38 @@ void BuildFuel(City& city, Engine::Node& screen, const Engine::Assets& assets) {
     bar.refuelCountdownLabel = Engine::Weak<Engine::Text>(&clock);
     bar.normalColor = Engine::Color::White();
     bar.refuelingColor = assets.Colors().Get("sunflower_light");
+    return bar;
+}
+
+namespace {
+
+void BuildSign(City& city, Engine::Node& screen, const Engine::Assets& assets) {
+    CitySign& sign = BuildCitySign(screen, assets);
+    sign.Rect().Place({0, 1}, {MARGIN, -TOP_BAR}, {124, 30});
+    city.citySign = Engine::Weak<CitySign>(&sign);
+    Engine::Node& board = *sign.FindChild("Board");
+
+    // The city level popup opens from a button on the board's end.
+    auto& details = PushButton(board, "CityDetails", "yellow", "LVL", assets);
+    details.Rect().Place({1, 0.5f}, {-1, 0}, {24, 13});
+    OnClick(details, city, &City::ShowCityDetails);
+
+    auto& layovers = screen.AddChild<Engine::Node>("Layovers");
+    layovers.Rect().Place({0, 1}, {MARGIN + 4, -TOP_BAR - 28}, {116, 10});
+    auto& icon = layovers.AddChild<Engine::Image>("Icon", &assets.GetSprite("city/layover"));
+    icon.Rect().Place({0, 0.5f}, {0, 0}, {8, 8});
+    icon.SetRaycastTarget(false);
+    auto& text = Label(layovers, "Label", assets, "snow");
+    text.Rect().Place({0, 0.5f}, {10, 0}, {106, 9});
+    city.layoversIconObject = Engine::Weak<Engine::Image>(&icon);
+    city.layoversIcon = &assets.GetSprite("city/layover");
+    city.layoversIconFull = &assets.GetSprite("city/layover_full");
+    city.layoversLabel = Engine::Weak<Engine::Text>(&text);
+}
+
+void BuildFuel(City& city, Engine::Node& screen, const Engine::Assets& assets) {
+    FuelBar& bar = BuildFuelBar(screen, assets);
+    bar.Rect().Place({1, 1}, {-MARGIN, -TOP_BAR}, {96, 22});
     city.fuelBar = Engine::Weak<FuelBar>(&bar);
 
     // Instant refill for Zindo, under the bar.
