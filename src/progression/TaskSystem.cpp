@@ -242,6 +242,7 @@ void TaskSystem::StartUp() {
     if (!GenerateWeeklyTasksIfNeeded(false)) {
         RegisterWeeklyTasks();
     }
+    StartCampaign();
 }
 
 void TaskSystem::StartNewSet(const TaskList& tasks, NotifiableNodeType badge, bool setNotifications) {
@@ -376,6 +377,7 @@ void TaskSystem::Restore(TaskList& tasks, const std::vector<GameTaskData>& saved
 void TaskSystem::OnSerializing() {
     activeDailyTasksData = Records(dailyTasksPool);
     activeWeeklyTasksData = Records(weeklyTasksPool);
+    SaveCampaign();
 }
 
 void TaskSystem::OnDeserialized() {
@@ -397,6 +399,7 @@ void TaskSystem::OnDeserialized() {
     ExtensionMethods::UnregisterTasks(weeklyTasksPool);
     weeklyTasksPool = CreateWeeklyTasks();
     Restore(weeklyTasksPool, activeWeeklyTasksData);
+    RestoreCampaign();
 }
 
 } // namespace Kivvy
