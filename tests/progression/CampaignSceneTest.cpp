@@ -121,6 +121,10 @@ TEST_F(CampaignSceneTest, TheWholeChainIsWalkedStepByStepAndPaysEachStep) {
 
         const int before = completions;
         const bool syncedDone = task->Completed();
+        if (syncedDone) {
+            EXPECT_TRUE(InGameNotificationSystem::IsNotificationActive(NotifiableNodeType::CampaignTasks))
+                << "the claim's badge evaluation found it";
+        }
         if (Engine::Event<>* feed = Feed(step)) {
             for (int guard = 0; !task->Completed() && guard < 200; ++guard) {
                 feed->Raise();
