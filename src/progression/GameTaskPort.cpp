@@ -17,4 +17,25 @@ bool GameTaskPort::IsVip() const {
     return game.saveData.isVIP;
 }
 
+int GameTaskPort::UnlockedCities() const {
+    return game.UnlockedCities();
+}
+
+std::vector<Truck*> GameTaskPort::OwnedTrucks() const {
+    return game.World().ownedTrucks;
+}
+
+std::vector<const CityData*> GameTaskPort::Cities() const {
+    const std::vector<CityData*>& cities = game.World().cityGraph.cities;
+    return {cities.begin(), cities.end()};
+}
+
+Truck* GameTaskPort::Campaign4TruckReward() const {
+    return game.World().campaign4TruckReward;
+}
+
+Truck* GameTaskPort::Campaign24TruckReward() const {
+    return game.World().campaign24TruckReward;
+}
+
 } // namespace Kivvy

@@ -17,6 +17,11 @@ public:
     bool IsVip() const override;
     // The game reads no wheel season yet: none.
     const UtcWindow* LuckyWheelSeason() const override { return nullptr; }
+    int UnlockedCities() const override;
+    std::vector<Truck*> OwnedTrucks() const override;
+    std::vector<const CityData*> Cities() const override;
+    Truck* Campaign4TruckReward() const override;
+    Truck* Campaign24TruckReward() const override;
 
 private:
     Game& game;

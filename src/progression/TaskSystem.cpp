@@ -245,6 +245,7 @@ void TaskSystem::StartUp() {
     if (!GenerateWeeklyTasksIfNeeded(false)) {
         RegisterWeeklyTasks();
     }
+    StartCampaign();
 }
 
 void TaskSystem::StartNewSet(const TaskList& tasks, NotifiableNodeType badge, bool setNotifications) {
@@ -379,6 +380,7 @@ void TaskSystem::Restore(TaskList& tasks, const std::vector<GameTaskData>& saved
 void TaskSystem::OnSerializing() {
     activeDailyTasksData = Records(dailyTasksPool);
     activeWeeklyTasksData = Records(weeklyTasksPool);
+    SaveCampaign();
 }
 
 void TaskSystem::OnDeserialized() {
@@ -400,6 +402,7 @@ void TaskSystem::OnDeserialized() {
     ExtensionMethods::UnregisterTasks(weeklyTasksPool);
     weeklyTasksPool = CreateWeeklyTasks();
     Restore(weeklyTasksPool, activeWeeklyTasksData);
+    RestoreCampaign();
 }
 
 } // namespace Kivvy

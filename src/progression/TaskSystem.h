@@ -24,9 +24,11 @@ class WallClock;
 namespace Kivvy {
 
 class GameTask;
+class Truck;
 
 // The daily, weekly and campaign tasks: four dailies drawn each day from thirteen, renewed at 02:00 local time;
-// five weeklies kept until all five are claimed. It lives inside the save record; the task lists below are the
+// five weeklies kept until all five are claimed; a chain of campaign steps, one active at a time, whose claim
+// activates the next. It lives inside the save record; the task lists below are the
 // live tasks' records, filled just before the record is written and turned back into tasks just after it is
 // read. Nothing is registered by a read: the controller's start-up generates what is due and registers the rest,
 // and its world tick asks every second whether the daily set is due.
@@ -50,6 +52,7 @@ public:
     // The local time of day at which the dailies reset.
     static constexpr Engine::TimeSpan DAILY_TASKS_RESET_OFFSET{2, 0, 0};
     static constexpr std::size_t DAILY_TASKS_COUNT = 4;
+    static constexpr int CAMPAIGN_TASKS_COUNT = 29;
 
     using TaskList = std::vector<std::shared_ptr<GameTask>>;
 
@@ -60,7 +63,8 @@ public:
     TaskSystem& operator=(const TaskSystem&) = delete;
 
     // The controller's start-up, after the load: the daily and weekly sets are made when due and registered
-    // otherwise, and the weekly hunt is checked against the fleet in between.
+    // otherwise, and the weekly hunt is checked against the fleet in between; then the campaign step is
+    // registered, after the chain was built when nothing was active.
     void StartUp();
     // A new daily set once UTC now is past dailyTaskEnd; the badge follows setNotifications, persistently.
     bool GenerateDailyTasksIfNeeded(bool setNotifications);
@@ -104,6 +108,20 @@ public:
     // base plus one for every level of `levels` that `level` reaches.
     static int TargetAmountByLevel(int base, std::span<const int> levels, int level);
 
+    // The campaign chain.
+    // Rebuilds the whole chain in order, with the listeners that bring the catching-up steps up to date.
+    void CreateCampaignTasks();
+    // The step at the saved index; none once the chain is done, and none for an index outside it.
+    GameTask* ActiveCampaignTask() const;
+    // Registers the active step, which runs its catching-up listener.
+    void RegisterCampaignTask();
+    // On each registration of the step at `index`, its progress becomes at least 1 while alreadyDone holds.
+    void SyncCampaignTask(int index, std::function<bool()> alreadyDone);
+    // The first step that pays out this truck; none when no step does.
+    GameTask* CampaignTaskRewarding(const Truck& truck) const;
+    // A city was closed: a city-counting step takes the count as its progress, without completion.
+    void OverrideCityRelatedProgress(int unlockedCities);
+
     // The save's hooks.
     void OnSerializing();
     void OnDeserialized();
@@ -111,16 +129,15 @@ public:
     Engine::Event<TaskCategory> onAnyTaskComplete;
     Engine::Event<> onAllDailyTasksComplete;     // every task of the daily set is complete; feeds a weekly
     Engine::Event<> onAllWeeklyTasksRewardClaim; // the last weekly of a set was claimed and the next set built
-    Engine::Event<> onCampaignTaskRewardClaim;
+    Engine::Event<> onCampaignTaskRewardClaim; // a campaign step was claimed and the next one is active
 
     // Saved.
     Engine::DateTime dailyTaskEnd; // When the daily set expires; the minimum time forces a new set.
     int weekIndex = 0;             // Weekly sets completed and claimed so far.
-    int campaignTaskIndex = 0;
+    int campaignTaskIndex = 0; // The active campaign step; the chain's length or more once it is done.
     std::vector<GameTaskData> activeDailyTasksData;
     std::vector<GameTaskData> activeWeeklyTasksData;
-    // Kept as read until the campaign chain is built here, so a save never drops its campaign step.
-    std::optional<GameTaskData> activeCampaignTaskData = GameTaskData{};
+    std::optional<GameTaskData> activeCampaignTaskData = GameTaskData{}; // None once the chain is done.
     int dailyTaskMultiplier = 1; // Player level when the daily set was made.
     int weeklyCargoHunt = -1;    // Row of CargoHunts used by the weekly hunt task.
 
@@ -147,6 +164,13 @@ private:
     void OnDailyTaskRewardClaim(GameTask& task);
     void OnWeeklyTaskComplete(GameTask& task);
     void OnWeeklyTaskRewardClaim(GameTask& task);
+    void OnCampaignTaskComplete(GameTask& task);
+    void OnCampaignTaskRewardClaim(GameTask& task);
+    // Sets the step's progress to the live count each time it is registered, up or down.
+    void CountOnActivation(GameTask& task, std::function<int()> count);
+    void StartCampaign();
+    void SaveCampaign();
+    void RestoreCampaign();
     static void Restore(TaskList& tasks, const std::vector<GameTaskData>& saved);
     static std::vector<GameTaskData> Records(const TaskList& tasks);
 

@@ -15,10 +15,6 @@ struct Parts {
     static inline Engine::Event<> onPartUpgraded; // a part upgrade confirmed and paid
 };
 
-struct CityDetails {
-    static inline Engine::Event<> onCityUpgraded; // a paid city upgrade
-};
-
 struct TruckDetail {
     static inline Engine::Event<> onTankUpgraded;   // a paid tank upgrade
     static inline Engine::Event<> onEngineUpgraded; // a paid engine upgrade

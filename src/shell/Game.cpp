@@ -198,6 +198,12 @@ void Game::CalculateRoutes() {
 
 void Game::SetUpTasks() {
     saveData.taskSystem->StartUp();
+    // A closed city brings a city-counting campaign step down to the count.
+    Listen(world.cityGraph.onCityRelatedProgress, [this](int unlockedCities) {
+        if (TaskSystem* tasks = saveData.taskSystem.get()) {
+            tasks->OverrideCityRelatedProgress(unlockedCities);
+        }
+    });
 }
 
 void Game::ShowActiveScreen() {

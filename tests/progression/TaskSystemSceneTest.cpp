@@ -52,8 +52,9 @@ TEST_F(TaskSystemSceneTest, StartUpMakesBothSetsQuietlyAndTheTickRenewsTheDailie
             }
         }
     }
-    ASSERT_EQ(started.size(), 9u);
+    ASSERT_EQ(started.size(), 10u);
     EXPECT_EQ(started[4], "weekly_0");
+    EXPECT_EQ(started[9], "campaign_0");
 
     // The sets count from the start: every weekly set hunts what the fleet can carry and counts deliveries.
     const GameTask& trail = *tasks.WeeklyTaskPool()[0];
