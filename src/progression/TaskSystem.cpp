@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "fleet/ScrapMechanic.h"
 #include "fleet/Truck.h"
+#include "fleet/TruckDetail.h"
 #include "fleet/Vehicle.h"
 #include "progression/GameTask.h"
 #include "progression/ITaskGame.h"
@@ -23,6 +24,7 @@
 #include "ui/InGameNotificationSystem.h"
 #include "ui/Shop.h"
 #include "ui/Socials.h"
+#include "world/EnRoute.h"
 
 namespace Kivvy {
 namespace {
@@ -115,16 +117,16 @@ TaskSystem::TaskList TaskSystem::CreateDailyTasks(std::span<const std::string> s
         DailyTask("daily_0", "TVholic", "Watch {0} ads", AdsManager::onAdWatched, 5, ZINDO),
         DailyTask("daily_1", "Social Explorer", "Visit instagram page", Socials::onOpenInstagram, 1, COINS,
                   never),
-        DailyTask("daily_2", "Road trip", "Visit trucks on the road {0} times", Unbuilt::EnRoute::onEnRouteOpen, 10,
+        DailyTask("daily_2", "Road trip", "Visit trucks on the road {0} times", EnRoute::onEnRouteOpen, 10,
                   COINS),
         DailyTask("daily_3", "Zindo Grabber", "Claim any zindo offer", Shop::onZindoOfferClaimed, 1, COINS),
         DailyTask("daily_4", "The Collector", "Collect {0} extra rewards", Game::onExtraRewardEarned,
                   TargetAmountByLevel(1, COLLECTOR_LEVELS, level), ZINDO),
         DailyTask("daily_5", "Pit Crew", "Equip a part", Truck::onPartEquip, 1, COINS, canEquipPart),
         DailyTask("daily_6", "Tune-Up", "Upgrade a part", Unbuilt::Parts::onPartUpgraded, 1, ZINDO, canUpgradePart),
-        DailyTask("daily_7", "Bigger Tank", "Upgrade a truck tank", Unbuilt::TruckDetail::onTankUpgraded, 1, COINS,
+        DailyTask("daily_7", "Bigger Tank", "Upgrade a truck tank", TruckDetail::onTankUpgraded, 1, COINS,
                   canUpgradeTank),
-        DailyTask("daily_8", "Engine Tune", "Upgrade a truck engine", Unbuilt::TruckDetail::onEngineUpgraded, 1, COINS,
+        DailyTask("daily_8", "Engine Tune", "Upgrade a truck engine", TruckDetail::onEngineUpgraded, 1, COINS,
                   canUpgradeEngine),
         DailyTask("daily_9", "Spin Doctor", "Spin the Lucky Wheel", Game::onLuckyWheelSpin, 1, COINS, wheelRunsAllDay),
         DailyTask("daily_10", "Hazard Pay", "Clear {0} affected roads", Truck::onIncidentRoadExit,

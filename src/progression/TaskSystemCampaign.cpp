@@ -6,6 +6,7 @@
 #include "economy/CurrencyReward.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "fleet/TruckDetail.h"
 #include "fleet/Vehicle.h"
 #include "fleet/VehiclePart.h"
 #include "fleet/VehiclePartBase.h"
@@ -13,6 +14,7 @@
 #include "progression/TaskSystem.h"
 #include "progression/TruckReward.h"
 #include "progression/UnbuiltEventOwners.h"
+#include "services/AdsManager.h"
 #include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
@@ -59,13 +61,13 @@ const CampaignStep CAMPAIGN[TaskSystem::CAMPAIGN_TASKS_COUNT] = {
     {"Delivery Debut", "Deliver your first job successfully", &Vehicle::onCargoDelivered, nullptr, 1, 0, 2, 0, 10,
      NO_TRUCK, 0, NONE},
     {"Cityscape Pioneer", "Unlock a new city", &CityData::onCityUnlock, nullptr, 1, 300, 0, 0, 10, NO_TRUCK, 0, NONE},
-    {"Engine Boost", "Upgrade a truck engine", &Unbuilt::TruckDetail::onEngineUpgraded, nullptr, 1, 0, 2, 0, 20,
+    {"Engine Boost", "Upgrade a truck engine", &TruckDetail::onEngineUpgraded, nullptr, 1, 0, 2, 0, 20,
      NO_TRUCK, 0, NONE},
     {"Five Cities Revealed", "Unlock {0} cities in total", &CityData::onCityUnlock, nullptr, 5, 300, 0, 0, 20, NO_TRUCK,
      0, Activation::UnlockedCities},
     {"Perfect Three Deliveries", "Deliver {0} jobs", &Vehicle::onCargoDelivered, nullptr, 3, 0, 0, 0, 20,
      TruckPrize::Campaign4, 1, NONE},
-    {"TVholic", "View a single ingame ad", &Unbuilt::AdsManager::onAdWatched, nullptr, 1, 0, 2, 0, 20, NO_TRUCK, 0,
+    {"TVholic", "View a single ingame ad", &AdsManager::onAdWatched, nullptr, 1, 0, 2, 0, 20, NO_TRUCK, 0,
      NONE},
     {"Twice the Deliveries", "Deliver {0} jobs", &Vehicle::onCargoDelivered, nullptr, 10, 0, 0, 20, 30, NO_TRUCK, 0,
      NONE},
@@ -104,7 +106,7 @@ const CampaignStep CAMPAIGN[TaskSystem::CAMPAIGN_TASKS_COUNT] = {
      50, 100, NO_TRUCK, 0, NONE},
     {"Fifteen-Truck Fleet", "Have a fleet of {0} trucks", &Truck::onTruckUnlocked, nullptr, 15, 500, 0, 0, 0,
      TruckPrize::Campaign24, 0, Activation::OwnedActiveTrucks},
-    {"Tank Tuner", "Upgrade a truck tank", &Unbuilt::TruckDetail::onTankUpgraded, nullptr, 1, 0, 2, 0, 100, NO_TRUCK, 0,
+    {"Tank Tuner", "Upgrade a truck tank", &TruckDetail::onTankUpgraded, nullptr, 1, 0, 2, 0, 100, NO_TRUCK, 0,
      Activation::TankUpgraded},
     {"Part Perfectionist", "Upgrade a vehicle part", &Unbuilt::Parts::onPartUpgraded, nullptr, 1, 0, 0, 20, 100,
      NO_TRUCK, 0, Activation::PartUpgraded},

@@ -8,10 +8,12 @@
 #include "economy/CurrencyReward.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "fleet/TruckDetail.h"
 #include "fleet/Vehicle.h"
 #include "progression/GameTask.h"
 #include "progression/TaskSystem.h"
 #include "progression/UnbuiltEventOwners.h"
+#include "services/AdsManager.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
 #include "shell/ProgressionPointsAmount.h"
@@ -41,9 +43,9 @@ Engine::Event<>* Feed(int step) {
     case 21:
         return &CityData::onCityUnlock;
     case 2:
-        return &Unbuilt::TruckDetail::onEngineUpgraded;
+        return &TruckDetail::onEngineUpgraded;
     case 5:
-        return &Unbuilt::AdsManager::onAdWatched;
+        return &AdsManager::onAdWatched;
     case 8:
         return &Truck::onRefuel;
     case 9:
@@ -58,7 +60,7 @@ Engine::Event<>* Feed(int step) {
     case 20:
         return &ProgressionPoints::onLevelUpTask;
     case 25:
-        return &Unbuilt::TruckDetail::onTankUpgraded;
+        return &TruckDetail::onTankUpgraded;
     case 26:
         return &Unbuilt::Parts::onPartUpgraded;
     case 27:
