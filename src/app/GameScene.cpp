@@ -27,6 +27,10 @@
 #include "fleet/TruckView.h"
 #include "ui/Shop.h"
 #include "world/City.h"
+#include "ui/GameMenu.h"
+#include "world/CityData.h"
+#include "world/WorldMap.h"
+#include "world/WorldMapArt.h"
 
 namespace Kivvy {
 namespace {
@@ -101,6 +105,11 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         BuildCityDetails(game, *assets);
         city.truckView = [](Truck& truck) -> Engine::Node* { return truck.View(); };
         city.openShop = [controller = &game](City&) { controller->ShowScreen<Shop>(); };
+        const CityData* tutorialCity = world != nullptr ? world->tutorialStartCity : nullptr;
+        BuildWorldMapScreens(game, *assets, tutorialCity != nullptr ? tutorialCity->name : std::string());
+        if (GameMenu* menu = city.gameMenu.Get()) {
+            menu->SetDestination<WorldMap>(GameMenu::Destination::Map);
+        }
     }
 
     std::shared_ptr<IDialogLook> look;
