@@ -5,6 +5,7 @@
 #include "ui/ButtonData.h"
 #include "ui/DialogSystem.h"
 #include "world/CityData.h"
+#include "world/Map.h"
 #include "world/MapData.h"
 
 namespace Kivvy {
@@ -29,6 +30,9 @@ void StartingCitySelectorMap::OnMapDotClick(MapDot& dot) {
     }
     // Leaves its current city's list, stands in the clicked one as its route's first entry, joins its list.
     deployed->MoveToCity(*dot.city);
+    if (Map* shown = GetMap()) {
+        shown->InitializeTruckMarkers(); // the dots' truck counts under the dialog
+    }
 
     ButtonData ok{false,
                   "OK",

@@ -1,5 +1,6 @@
 #include "world/WorldMapArt.h"
 
+#include <span>
 #include <string>
 
 #include "engine/render/Assets.h"
@@ -31,13 +32,7 @@ constexpr float ICON_COLUMN = 22; // the marks are centred in it
 constexpr float TITLE_HEIGHT = 14;
 
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color) {
-    auto& text = parent.AddChild<Engine::Text>(name);
-    text.SetFont(&assets.DefaultFont());
-    text.SetTextSprites(assets.TextSprites());
-    text.SetColor(assets.Colors().Get(color));
-    text.SetWrapping(Engine::TextWrapping::NoWrap);
-    text.SetRaycastTarget(false);
-    return text;
+    return AddLabel(parent, name, assets, color);
 }
 
 Engine::Image& Panel(Engine::Node& parent, const char* name, const char* sprite, const Engine::Assets& assets) {
@@ -183,32 +178,39 @@ void BuildRoadsPage(Engine::Node& container, const Engine::Assets& assets) {
     page.Road("Road with a severe incident", "brick");
 }
 
-void BuildCargoPage(Engine::Node& container, const Engine::Assets& assets) {
-    Page page(container, assets, "CARGO");
-    page.Picture(page.Row("Where a job's cargo is going"), "map/icons/destination");
-    page.Picture(page.Row("Crates"), "text_sprites/crate");
-    page.Picture(page.Row("Animals"), "text_sprites/animal");
-    page.Picture(page.Row("Liquids"), "text_sprites/liquid");
-    page.Picture(page.Row("Frozen goods"), "text_sprites/frozen_goods");
-    page.Picture(page.Row("Super heavy loads"), "text_sprites/super_heavy_load");
-}
+// A legend page of pictures, one row each: what the mark means and the sprite it is drawn with.
+struct PictureRow {
+    const char* text;
+    const char* sprite;
+};
 
-void BuildModifiersPage(Engine::Node& container, const Engine::Assets& assets) {
-    Page page(container, assets, "ROAD INCIDENTS (MILD / SEVERE)");
-    page.Picture(page.Row("Iced road: uses 2x / 5x the fuel"), "map/icons/incident_iced_road");
-    page.Picture(page.Row("Traffic jam: top speed 30 / 10 mph"), "map/icons/incident_traffic_jam");
-    page.Picture(page.Row("Steep hill: slower and more fuel"), "map/icons/incident_steep_hill");
-    page.Picture(page.Row("Taxes: jobs pay 80% / 60% coins"), "map/icons/incident_taxes");
-}
+constexpr PictureRow CARGO_ROWS[] = {
+    {"Where a job's cargo is going", "map/icons/destination"},
+    {"Crates", "text_sprites/crate"},
+    {"Animals", "text_sprites/animal"},
+    {"Liquids", "text_sprites/liquid"},
+    {"Frozen goods", "text_sprites/frozen_goods"},
+    {"Super heavy loads", "text_sprites/super_heavy_load"},
+};
+// The factors of each incident, mild and severe, as the trip engine applies them.
+constexpr PictureRow INCIDENT_ROWS[] = {
+    {"Iced road: uses 2x / 5x the fuel", "map/icons/incident_iced_road"},
+    {"Traffic jam: top speed 30 / 10 mph", "map/icons/incident_traffic_jam"},
+    {"Steep hill: slower and more fuel", "map/icons/incident_steep_hill"},
+    {"Taxes: jobs pay 80% / 60% coins", "map/icons/incident_taxes"},
+};
+constexpr PictureRow REWARD_ROWS[] = {
+    {"Zindo", "ui/road_rewards/zindo"},          {"Coins", "ui/road_rewards/coins"},
+    {"A city key", "ui/road_rewards/city_key"}, {"A vehicle part", "ui/road_rewards/part"},
+    {"Scrap", "ui/road_rewards/scrap"},          {"Experience", "ui/road_rewards/xp"},
+};
 
-void BuildRewardsPage(Engine::Node& container, const Engine::Assets& assets) {
-    Page page(container, assets, "ROAD REWARDS: THE NEXT TRUCK TO DRIVE IT");
-    page.Picture(page.Row("Zindo"), "ui/road_rewards/zindo");
-    page.Picture(page.Row("Coins"), "ui/road_rewards/coins");
-    page.Picture(page.Row("A city key"), "ui/road_rewards/city_key");
-    page.Picture(page.Row("A vehicle part"), "ui/road_rewards/part");
-    page.Picture(page.Row("Scrap"), "ui/road_rewards/scrap");
-    page.Picture(page.Row("Experience"), "ui/road_rewards/xp");
+void BuildPicturePage(Engine::Node& container, const Engine::Assets& assets, const char* title,
+                      std::span<const PictureRow> rows) {
+    Page page(container, assets, title);
+    for (const PictureRow& row : rows) {
+        page.Picture(page.Row(row.text), row.sprite);
+    }
 }
 
 MapInfo& BuildMapInfo(Game& game, const Engine::Assets& assets) {
@@ -230,9 +232,9 @@ MapInfo& BuildMapInfo(Game& game, const Engine::Assets& assets) {
     Engine::Node& rewards = Container(paper, "Rewards");
     BuildCitiesPage(cities, assets);
     BuildRoadsPage(roads, assets);
-    BuildCargoPage(cargo, assets);
-    BuildModifiersPage(modifiers, assets);
-    BuildRewardsPage(rewards, assets);
+    BuildPicturePage(cargo, assets, "CARGO", CARGO_ROWS);
+    BuildPicturePage(modifiers, assets, "ROAD INCIDENTS (MILD / SEVERE)", INCIDENT_ROWS);
+    BuildPicturePage(rewards, assets, "ROAD REWARDS: THE NEXT TRUCK GETS IT", REWARD_ROWS);
     info.citiesContainer = Engine::Weak<Engine::Node>(&cities);
     info.roadsContainer = Engine::Weak<Engine::Node>(&roads);
     info.cargoContainer = Engine::Weak<Engine::Node>(&cargo);

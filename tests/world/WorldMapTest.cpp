@@ -269,6 +269,8 @@ TEST_F(WorldMapTest, ADeployedTruckMovesToTheClickedCityOnceAndItsCityScreenOpen
     EXPECT_EQ(TopHeader(), "VEHICLE DEPLOYED");
     EXPECT_EQ(TopText(), "Your vehicle has been deployed in \n<color=#5CFF16>Los Angeles</color>");
     EXPECT_NE(DialogSystem::TopDialog()->HeaderDecoration(), nullptr);
+    EXPECT_EQ(DotOf(losAngeles).TruckCount(), 2) << "the map counts the deployed truck at once";
+    EXPECT_EQ(DotOf(sanDiego).TruckCount(), 0);
     KeepScreenshot("world_map_deployed.png");
 
     ClickTop("OK");
@@ -307,13 +309,11 @@ TEST_F(WorldMapTest, TheLegendOpensOnItsFirstPageAndEachTabShowsOnlyItsOwn) {
     for (std::size_t tab : {3u, 1u, 4u, 2u}) {
         info.menuButtons[tab].Get()->toggle.Get()->SetIsOn(true);
         expectOnly(tab);
+        KeepScreenshot(("map_info_" + std::to_string(tab) + ".png").c_str());
     }
-    KeepScreenshot("map_info_cargo.png");
-    info.ShowModifiersInfo();
-    KeepScreenshot("map_info_incidents.png");
     info.Load(); // opened again: the first page
     expectOnly(0);
-    KeepScreenshot("map_info_cities.png");
+    KeepScreenshot("map_info_0.png");
 
     TheGame().NavigateBack(false);
     EXPECT_EQ(TheGame().activeScreen.Get(), &World());
