@@ -24,7 +24,8 @@ public:
 
     Truck* DeployedTruck() const { return truck.Get(); }
     static std::string DeployedText(const std::string& cityName) {
-        return std::string("Your vehicle has been deployed in \n<color=") + DEPLOYED_COLOR + ">" + cityName + "</color>";
+        return std::string("Your vehicle has been deployed in \n<color=") + DEPLOYED_COLOR + ">" + cityName +
+               "</color>";
     }
 
     const Engine::Sprite* deployDialogHeader = nullptr; // the assets outlive the scene

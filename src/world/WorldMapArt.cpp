@@ -98,7 +98,8 @@ template <class T> T& MapScreen(Game& game, const Engine::Assets& assets, const 
 // One legend page: its title, then a row per mark, the mark centred in the left column.
 class Page {
 public:
-    Page(Engine::Node& container, const Engine::Assets& assets, const char* title) : container(container), assets(assets) {
+    Page(Engine::Node& container, const Engine::Assets& assets, const char* title)
+        : container(container), assets(assets) {
         auto& heading = Label(container, "Title", assets, "ink");
         heading.SetText(title);
         heading.Rect().Place({0, 1}, {6, -4}, {240, 9});
@@ -200,9 +201,9 @@ constexpr PictureRow INCIDENT_ROWS[] = {
     {"Taxes: jobs pay 80% / 60% coins", "map/icons/incident_taxes"},
 };
 constexpr PictureRow REWARD_ROWS[] = {
-    {"Zindo", "ui/road_rewards/zindo"},          {"Coins", "ui/road_rewards/coins"},
+    {"Zindo", "ui/road_rewards/zindo"},         {"Coins", "ui/road_rewards/coins"},
     {"A city key", "ui/road_rewards/city_key"}, {"A vehicle part", "ui/road_rewards/part"},
-    {"Scrap", "ui/road_rewards/scrap"},          {"Experience", "ui/road_rewards/xp"},
+    {"Scrap", "ui/road_rewards/scrap"},         {"Experience", "ui/road_rewards/xp"},
 };
 
 void BuildPicturePage(Engine::Node& container, const Engine::Assets& assets, const char* title,

@@ -56,7 +56,8 @@ protected:
     Map& TheMap() { return *World().GetMap(); }
     CityData& Named(const std::string& name) {
         const auto& cities = TheGame().Cities();
-        const auto found = std::find_if(cities.begin(), cities.end(), [&](const CityData* c) { return c->name == name; });
+        const auto found =
+            std::find_if(cities.begin(), cities.end(), [&](const CityData* c) { return c->name == name; });
         EXPECT_NE(found, cities.end()) << name;
         return **found;
     }
@@ -145,7 +146,8 @@ TEST_F(WorldMapTest, ALockedCityIsUnlockedWithCityKeysAndGetsItsJobsAtOnce) {
     TheMap().CenterOnMapDot(DotOf(city));
     TheMap().OnCityClick(DotOf(city));
     EXPECT_EQ(TopHeader(), "Unlock " + city.name);
-    EXPECT_EQ(TopText(), "Do you want to unlock " + city.name + " for " + TheGame().GetUnlockCityCost(-1).ToString() + "?");
+    EXPECT_EQ(TopText(),
+              "Do you want to unlock " + city.name + " for " + TheGame().GetUnlockCityCost(-1).ToString() + "?");
     EXPECT_TRUE(DialogSystem::TopDialog()->HeaderDecorationShown());
     KeepScreenshot("world_map_locked_city.png");
 
