@@ -36,6 +36,12 @@
 #include "fleet/TruckDetail.h"
 #include "ui/Shop.h"
 #include "world/City.h"
+#include "ui/GameMenu.h"
+#include "world/CityData.h"
+#include "world/WorldMap.h"
+#include "world/WorldMapArt.h"
+#include "world/StartingCitySelectorMap.h"
+#include "fleet/VehicleStats.h"
 
 namespace Kivvy {
 namespace {
@@ -182,6 +188,24 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
                 home->Load(&at, &arrived);
             }
         };
+        const CityData* tutorialCity = world != nullptr ? world->tutorialStartCity : nullptr;
+        BuildWorldMapScreens(game, *assets, tutorialCity != nullptr ? tutorialCity->name : std::string());
+        if (GameMenu* menu = city.gameMenu.Get()) {
+            menu->SetDestination<WorldMap>(GameMenu::Destination::Map);
+        }
+        if (WorldMap* worldMap = game.GetScreen<WorldMap>()) {
+            worldMap->openEnRoute = [controller](WorldMap&, Truck& shown) {
+                if (EnRoute* road = controller->ShowScreen<EnRoute>()) {
+                    road->Load(shown);
+                }
+            };
+        }
+        // A truck bought or brought back is deployed from the starting-city map.
+        game.Listen(VehicleStats::onStartingCitySelection, [controller](Truck& bought) {
+            if (StartingCitySelectorMap* selector = controller->ShowScreen<StartingCitySelectorMap>()) {
+                selector->Load(bought);
+            }
+        });
     }
 
     std::shared_ptr<IDialogLook> look;

@@ -24,15 +24,20 @@ constexpr float SWATCH = 8; // art pixels per colour of the chart
 constexpr float PREVIEW_SIZE = 14;
 
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color) {
-    auto& text = parent.AddChild<Engine::Text>(name);
+    return AddLabel(parent, name, assets, color);
+}
+
+} // namespace
+
+Engine::Text& AddLabel(Engine::Node& parent, std::string name, const Engine::Assets& assets, const char* color) {
+    auto& text = parent.AddChild<Engine::Text>(std::move(name));
     text.SetFont(&assets.DefaultFont());
+    text.SetTextSprites(assets.TextSprites());
     text.SetColor(assets.Colors().Get(color));
     text.SetWrapping(Engine::TextWrapping::NoWrap);
     text.SetRaycastTarget(false);
     return text;
 }
-
-} // namespace
 
 ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine::Sprite& frame,
                             const Engine::Sprite& fill, float inset) {

@@ -7,6 +7,7 @@
 namespace Engine {
 class Assets;
 class Node;
+class Text;
 struct Sprite;
 } // namespace Engine
 
@@ -20,6 +21,9 @@ class StringPairTable;
 
 // The art of the shared widgets, for the screens that place them. Each returns the widget for the caller to
 // place (its rect) and to fill.
+
+// One line of the bitmap font in a palette colour, with the text icons, taking no clicks.
+Engine::Text& AddLabel(Engine::Node& parent, std::string name, const Engine::Assets& assets, const char* color);
 
 // A nine-slice frame and, inset by `inset` art pixels, a fill stretched from the left over its share.
 ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine::Sprite& frame,
