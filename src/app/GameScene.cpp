@@ -16,6 +16,8 @@
 #include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
 #include "ui/ShopArt.h"
+#include "ui/TaskNotification.h"
+#include "ui/TasksArt.h"
 #include "ui/Socials.h"
 #include "economy/ShopContent.h"
 #include "ui/TopPanel.h"
@@ -25,7 +27,9 @@
 #include "world/CityScreenArt.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckView.h"
+#include "ui/GameMenu.h"
 #include "ui/Shop.h"
+#include "ui/Tasks.h"
 #include "world/City.h"
 
 namespace Kivvy {
@@ -78,6 +82,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         BuildRewardDialogArt(game, *assets);
     }
     BuildShopScreen(game, ShopContent::Load(Engine::Paths::AssetsFolder() / "data"), assets);
+    BuildTasksScreen(game, assets);
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();
     auto& tint = popups.AddChild<Engine::Image>("PopupTint");
@@ -91,6 +96,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     }
 
     BuildPopups(popups, scene.GetAssets());
+    game.taskNotification = Engine::Weak<TaskNotification>(&BuildTaskNotification(game, assets));
 
     game.canvasPixelScaler = Engine::Weak<CanvasPixelScaler>(&scaler);
     game.topPanel = Engine::Weak<TopPanel>(&topPanel);
@@ -101,6 +107,9 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         BuildCityDetails(game, *assets);
         city.truckView = [](Truck& truck) -> Engine::Node* { return truck.View(); };
         city.openShop = [controller = &game](City&) { controller->ShowScreen<Shop>(); };
+        if (GameMenu* menu = city.gameMenu.Get()) {
+            menu->SetDestination<Tasks>(GameMenu::Destination::Tasks);
+        }
     }
 
     std::shared_ptr<IDialogLook> look;
