@@ -63,10 +63,11 @@ void TaskItem::Load(GameTask& shown) {
 }
 
 void TaskItem::OnClaimClick() {
-    onClaimClick.Raise(*this);
+    // The badge goes first: the claim may reload this row with a next task that is already complete.
     if (SimpleNotification* badge = notification.Get()) {
         badge->SetNotification(false);
     }
+    onClaimClick.Raise(*this);
 }
 
 std::string TaskItem::RewardsText(const GameTask& shown) {

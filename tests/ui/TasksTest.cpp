@@ -238,10 +238,18 @@ TEST_F(TasksTest, TheFifthWeeklyClaimShowsTheNextWeeksRows) {
     Open();
     Screen().weeklyToggle.Get()->SetIsOn(true);
     const std::int64_t before = Zindo();
+    // The next week's first task comes complete, so the row that took the claim is shown again with its badge.
+    Engine::ScopedConnection ready = System().onAllWeeklyTasksRewardClaim.Add([this] {
+        GameTask& next = *System().WeeklyTaskPool()[0];
+        next.OverrideProgress(next.Target(), false);
+        Screen().Load();
+    });
+    TaskItem* last = nullptr;
     for (int claimed = 0; claimed < 5; ++claimed) {
         std::vector<TaskItem*> rows = Rows(Screen().weeklyTasksContainer.Get());
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(5 - claimed));
-        rows.front()->claimButton.Get()->Click();
+        last = rows.front();
+        last->claimButton.Get()->Click();
         if (claimed < 4) {
             Screen().Load();
         }
@@ -254,8 +262,11 @@ TEST_F(TasksTest, TheFifthWeeklyClaimShowsTheNextWeeksRows) {
     ASSERT_EQ(TheGame().activeScreen.Get(), &Screen()) << "the controller reopened the list";
     const std::vector<TaskItem*> rows = Rows(Screen().weeklyTasksContainer.Get());
     ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows.front(), last);
     EXPECT_EQ(rows.front()->Task()->Body, "Deliver 50 jobs");
-    EXPECT_EQ(rows.front()->progressLabel.Get()->GetText(), "<color=#36d936>0</color>/50");
+    EXPECT_TRUE(rows.front()->notification.Get()->Icon()->ActiveSelf());
+    EXPECT_EQ(rows[1]->progressLabel.Get()->GetText(), "<color=#36d936>0</color>/20")
+        << "Road Curse in its second week";
     EXPECT_EQ(DialogSystem::TopDialog(), nullptr);
 }
 
