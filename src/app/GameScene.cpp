@@ -18,6 +18,8 @@
 #include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
 #include "ui/ShopArt.h"
+#include "ui/TaskNotification.h"
+#include "ui/TasksArt.h"
 #include "ui/Socials.h"
 #include "economy/ShopContent.h"
 #include "ui/TopPanel.h"
@@ -35,6 +37,7 @@
 #include "fleet/FuelBar.h"
 #include "fleet/TruckDetail.h"
 #include "ui/Shop.h"
+#include "ui/Tasks.h"
 #include "world/City.h"
 #include "ui/GameMenu.h"
 #include "world/CityData.h"
@@ -108,6 +111,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     enRoute.SetActive(false);
 
     BuildShopScreen(game, ShopContent::Load(Engine::Paths::AssetsFolder() / "data"), assets);
+    BuildTasksScreen(game, assets);
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();
     auto& tint = popups.AddChild<Engine::Image>("PopupTint");
@@ -121,6 +125,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     }
 
     BuildPopups(popups, scene.GetAssets());
+    game.taskNotification = Engine::Weak<TaskNotification>(&BuildTaskNotification(game, assets));
 
     game.canvasPixelScaler = Engine::Weak<CanvasPixelScaler>(&scaler);
     game.topPanel = Engine::Weak<TopPanel>(&topPanel);
@@ -206,6 +211,9 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
                 selector->Load(bought);
             }
         });
+        if (GameMenu* menu = city.gameMenu.Get()) {
+            menu->SetDestination<Tasks>(GameMenu::Destination::Tasks);
+        }
     }
 
     std::shared_ptr<IDialogLook> look;

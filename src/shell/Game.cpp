@@ -15,6 +15,8 @@
 #include "ui/CanvasPixelScaler.h"
 #include "ui/DialogSystem.h"
 #include "ui/InGameNotificationSystem.h"
+#include "ui/TaskNotification.h"
+#include "ui/Tasks.h"
 #include "ui/TopPanel.h"
 #include "world/CargoContent.h"
 #include "world/EnRoute.h"
@@ -197,11 +199,25 @@ void Game::CalculateRoutes() {
 }
 
 void Game::SetUpTasks() {
-    saveData.taskSystem->StartUp();
+    TaskSystem& tasks = *saveData.taskSystem;
+    tasks.StartUp();
+    // The banner announces every completion; the end of a weekly set and each new campaign step reopen the list.
+    Listen(tasks.onAnyTaskComplete, [this](TaskSystem::TaskCategory category) {
+        if (TaskNotification* banner = taskNotification.Get()) {
+            banner->ShowCompletionNotification(category);
+        }
+    });
+    const auto reopenTasks = [this] {
+        if (Tasks* screen = ShowScreen<Tasks>()) {
+            screen->Load();
+        }
+    };
+    Listen(tasks.onAllWeeklyTasksRewardClaim, reopenTasks);
+    Listen(tasks.onCampaignTaskRewardClaim, reopenTasks);
     // A closed city brings a city-counting campaign step down to the count.
     Listen(world.cityGraph.onCityRelatedProgress, [this](int unlockedCities) {
-        if (TaskSystem* tasks = saveData.taskSystem.get()) {
-            tasks->OverrideCityRelatedProgress(unlockedCities);
+        if (TaskSystem* system = saveData.taskSystem.get()) {
+            system->OverrideCityRelatedProgress(unlockedCities);
         }
     });
 }

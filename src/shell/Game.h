@@ -42,6 +42,7 @@ struct MapLine;
 class JobSystem;
 class PaidItems;
 class RewardView;
+class TaskNotification;
 class TopPanel;
 class Truck;
 class Vehicle;
@@ -252,6 +253,7 @@ public:
     // The hidden home of the trucks' display objects, one per truck: a screen that shows a truck moves its view into
     // a slot of its own and gives it back here when it lets go.
     Engine::Weak<Engine::Node> truckViewContainer;
+    Engine::Weak<TaskNotification> taskNotification; // the completion banner over every screen
 
     Engine::Weak<Screen> activeScreen; // the screen on top
     SaveData saveData;

@@ -78,7 +78,8 @@ void BuildGameMenuArt(GameMenu& menu, const Engine::Assets& assets) {
     level.SetActive(false);
 
     MenuBarButton(bar, "Map", assets.GetSprite("ui/menu/map"), menu, &GameMenu::OpenMap);
-    MenuBarButton(bar, "Tasks", assets.GetSprite("ui/menu/tasks"), menu, &GameMenu::OpenTasks);
+    Engine::Image& tasks = MenuBarButton(bar, "Tasks", assets.GetSprite("ui/menu/tasks"), menu, &GameMenu::OpenTasks);
+    AddBadge(tasks, NotifiableNodeType::Tasks, assets);
     MenuBarButton(bar, "Collection", assets.GetSprite("ui/menu/collection"), menu, &GameMenu::OpenCollection);
     Engine::Image& shop = MenuBarButton(bar, "Shop", assets.GetSprite("ui/menu/shop"), menu, &GameMenu::OpenShop);
     AddBadge(shop, NotifiableNodeType::Shop, assets);

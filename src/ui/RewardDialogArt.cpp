@@ -7,11 +7,11 @@
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Layout.h"
-#include "engine/scene/LayoutGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "shell/Game.h"
 #include "ui/DialogLook.h"
 #include "ui/RewardView.h"
+#include "ui/WidgetArt.h"
 
 namespace Kivvy {
 namespace {
@@ -90,23 +90,8 @@ RewardView& Row(Engine::Node& holder, const char* name, const char* background, 
 }
 
 Engine::ScrollView& List(Engine::Node& holder) {
-    auto& list = holder.AddChild<Engine::ScrollView>("RewardList");
+    Engine::ScrollView& list = AddVerticalList(holder, "RewardList", ROW_SPACING);
     list.Rect().Place({0.5f, 1}, {}, {LIST_WIDTH, LIST_MAX_HEIGHT});
-    list.SetAxes(false, true);
-    list.SetMovement(Engine::ScrollMovement::Clamped);
-
-    Engine::Node& content = list.Content();
-    content.Rect().anchorMin = {0, 1};
-    content.Rect().anchorMax = {1, 1};
-    content.Rect().pivot = {0.5f, 1};
-    content.Rect().anchoredPosition = {};
-    content.Rect().sizeDelta = {0, 0};
-    auto& column = content.SetLayoutGroup<Engine::VerticalLayout>();
-    column.spacing = ROW_SPACING;
-    column.controlChildWidth = true;
-    column.controlChildHeight = true;
-    column.forceExpandWidth = true;
-    content.Fitter().verticalFit = Engine::FitMode::PreferredSize;
     return list;
 }
 

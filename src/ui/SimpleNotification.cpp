@@ -9,9 +9,8 @@ void SimpleNotification::SetNotification(bool on) {
 }
 
 std::unique_ptr<Engine::Node> SimpleNotification::CloneSelf() const {
-    auto clone = std::make_unique<SimpleNotification>(Name());
-    clone->icon = icon;
-    return clone;
+    // The copy keeps the node's own place and state; the icon is remapped to the clone's.
+    return std::unique_ptr<Engine::Node>(new SimpleNotification(*this));
 }
 
 } // namespace Kivvy

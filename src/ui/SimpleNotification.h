@@ -18,6 +18,7 @@ public:
     virtual void SetNotification(bool on);
 
 protected:
+    SimpleNotification(const SimpleNotification& other) = default;
     std::unique_ptr<Engine::Node> CloneSelf() const override;
     void RemapClonedReferences(const Engine::CloneMap& clones) override { clones.Remap(icon); }
 

@@ -5,6 +5,7 @@
 #include "engine/render/Text.h"
 #include "engine/scene/LayoutGroup.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
 #include "ui/ColorPicker.h"
 #include "ui/MenuButton.h"
@@ -104,6 +105,25 @@ NotifiableNodeNotification& AddBadge(Engine::Node& parent, NotifiableNodeType ty
     badge.SetIcon(dot);
     badge.SetNotification(false);
     return badge;
+}
+
+Engine::ScrollView& AddVerticalList(Engine::Node& parent, std::string name, float rowSpacing) {
+    auto& list = parent.AddChild<Engine::ScrollView>(std::move(name));
+    list.SetAxes(false, true);
+    list.SetMovement(Engine::ScrollMovement::Clamped);
+    Engine::Node& content = list.Content();
+    content.Rect().anchorMin = {0, 1};
+    content.Rect().anchorMax = {1, 1};
+    content.Rect().pivot = {0.5f, 1};
+    content.Rect().anchoredPosition = {};
+    content.Rect().sizeDelta = {0, 0};
+    auto& column = content.SetLayoutGroup<Engine::VerticalLayout>();
+    column.spacing = rowSpacing;
+    column.controlChildWidth = true;
+    column.controlChildHeight = true;
+    column.forceExpandWidth = true;
+    content.Fitter().verticalFit = Engine::FitMode::PreferredSize;
+    return list;
 }
 
 StringPairTable& AddStringPairTable(Engine::Node& parent, std::string name, const Engine::Assets& assets) {

@@ -7,6 +7,7 @@
 namespace Engine {
 class Assets;
 class Node;
+class ScrollView;
 class Text;
 struct Sprite;
 } // namespace Engine
@@ -37,6 +38,10 @@ MenuButton& AddMenuButton(Engine::Node& parent, std::string name, std::string te
 
 // A badge dot in the top-right corner of its parent, lit while its node of the badge tree is.
 NotifiableNodeNotification& AddBadge(Engine::Node& parent, NotifiableNodeType type, const Engine::Assets& assets);
+
+// A list that scrolls vertically: its content is a column of full-width rows, each as high as it asks, growing
+// with them from the top.
+Engine::ScrollView& AddVerticalList(Engine::Node& parent, std::string name, float rowSpacing);
 
 // A two-column table on paper: headings on the left, values on the right, one line every 10 pixels from the
 // top, and a small button with arrows in the top-right corner that rolls the table to its next position.
