@@ -18,6 +18,7 @@
 #include "shell/Game.h"
 #include "shell/GameContext.h"
 #include "shell/GameTime.h"
+#include "shell/SaveChoice.h"
 #include "support/HeadlessScene.h"
 #include "support/RecordingOs.h"
 #include "ui/Screen.h"
@@ -79,6 +80,7 @@ public:
         std::function<void(GameSceneHarness&)> arrange = {};
         // The game's own screens; without them a test brings its own.
         bool gameScreens = false;
+        const Kivvy::CloudSaveState* cloud = nullptr; // what the boot's cloud read found; none: nothing
     };
 
     explicit GameSceneHarness(Options options);
