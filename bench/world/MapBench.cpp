@@ -29,7 +29,6 @@ using KivvyBench::BenchAssets;
 class MapFrame {
 public:
     MapFrame() {
-        Kivvy::GameTime::SetClock(wall);
         content = std::move(*Kivvy::WorldContent::LoadFromAssets());
         graph.Build(content->map);
         for (const std::unique_ptr<Kivvy::CityData>& city : content->cities) {
@@ -83,7 +82,6 @@ public:
     ~MapFrame() {
         scene.reset();
         graph.ClearStaticData();
-        Kivvy::GameTime::ResetClock();
     }
 
     void Step() {

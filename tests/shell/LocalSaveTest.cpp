@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "support/GameSceneHarness.h"
 #include "support/HeadlessScene.h"
 #include "support/TemporaryFolder.h"
+#include "ui/InGameNotificationSystem.h"
 #include "world/Cargo.h"
 #include "world/CargoContent.h"
 #include "world/CityEdge.h"
@@ -135,6 +137,96 @@ TEST(LocalSaveTest, JobsHeldByAnOpenScreenAreWrittenOnceBesideTheCitiesAndTrucks
         EXPECT_EQ(game.saveData.cargosList.size(), waiting) << "each job once, save " << save;
     }
     ASSERT_NE(keep.Get(), nullptr);
+}
+
+TEST(LocalSaveTest, AFailedFlushReportsNoSaveAndTheNextSaveWritesIt) {
+    KivvyTest::TemporaryFolder folder;
+    const std::filesystem::path file = folder.path / "prefs.sqlite";
+    auto opened = Engine::PreferenceStore::Open(file);
+    ASSERT_TRUE(opened);
+    Engine::ManualWallClock clock;
+    Kivvy::GameContext context(**opened);
+    context.clock = &clock;
+    Game game(context);
+    game.saveData.tutorialFinished = true;
+    game.saveData.username = "Ann";
+
+    // Another copy holds the file's write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    DateTime at = clock.UtcNow();
+    EXPECT_FALSE(game.TrySaveLocally(at));
+    EXPECT_EQ(at, DateTime());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(game.TrySaveLocally(at));
+    auto reopened = Engine::PreferenceStore::Open(file);
+    ASSERT_TRUE(reopened);
+    Kivvy::SaveData saved(DateTime(2000, 1, 1, 0, 0, 0, DateTimeKind::Utc));
+    ASSERT_TRUE(Engine::Json::PopulateFromText((*reopened)->GetString(Game::SAVE_DATA_KEY), saved));
+    EXPECT_EQ(saved.username, "Ann");
+}
+
+TEST(LocalSaveTest, JobsAboardATruckWhoseUidChangedStayAboardUnderTheNewUid) {
+    std::string text;
+    std::string uid;
+    {
+        GameSceneHarness first;
+        first.Start();
+        first.Advance(2);
+        Game& game = first.Game();
+        Kivvy::Truck* truck = game.World().campaign4TruckReward;
+        ASSERT_TRUE(truck->GrantReward(game, Kivvy::Analytics::Source::GameTask, "campaign_4"));
+        uid = truck->uid;
+        Kivvy::CargoData record;
+        record.currentCity = truck->CurrentCity();
+        record.startCity = truck->CurrentCity();
+        record.endCity = truck->CurrentCity()->unlockedEdges.begin()->city;
+        record.reward = Kivvy::Currency(Kivvy::CurrencyType::Coins, 77);
+        ASSERT_TRUE(truck->LoadCargo(*game.Jobs()->CreateCargoFromCargoData(record).Get()));
+        game.SaveGame();
+        text = first.store->GetString(Game::SAVE_DATA_KEY);
+    }
+    // The text of an older version, which knew the truck by another uid.
+    for (std::size_t at = text.find('"' + uid + '"'); at != std::string::npos; at = text.find('"' + uid + '"', at)) {
+        text.replace(at, uid.size() + 2, "\"old-truck\"");
+    }
+    GameSceneHarness later;
+    later.store->SetString(Game::SAVE_DATA_KEY, text);
+    Kivvy::Truck* truck = later.Game().World().campaign4TruckReward;
+    truck->oldUid = "old-truck";
+    later.Start();
+    EXPECT_TRUE(truck->Owned());
+    ASSERT_EQ(truck->AllCargo().size(), 1u);
+    EXPECT_EQ(truck->AllCargo().front()->Reward().Amount, 77);
+    later.Game().SaveGame();
+    const std::string saved = later.store->GetString(Game::SAVE_DATA_KEY);
+    EXPECT_EQ(saved.find("old-truck"), std::string::npos);
+    EXPECT_NE(saved.find("\"vehicleId\":\"" + uid + '"'), std::string::npos);
+}
+
+TEST(LocalSaveTest, PersistentBadgesLitOrClearedInPlayComeBackAsTheyWere) {
+    using Kivvy::InGameNotificationSystem;
+    using Type = Kivvy::NotifiableNodeType;
+    std::string text;
+    for (const bool lit : {true, false}) {
+        SCOPED_TRACE(lit ? "lit" : "cleared");
+        {
+            GameSceneHarness playing;
+            playing.store->SetString(Game::SAVE_DATA_KEY, text);
+            playing.Start();
+            InGameNotificationSystem::SetNotification(Type::WeeklyTasks, lit, true);
+            playing.Game().SaveGame();
+            text = playing.store->GetString(Game::SAVE_DATA_KEY);
+        }
+        GameSceneHarness restarted;
+        restarted.store->SetString(Game::SAVE_DATA_KEY, text);
+        restarted.Start();
+        EXPECT_EQ(InGameNotificationSystem::ActivePersistentNotifications().contains(Type::WeeklyTasks), lit);
+        EXPECT_EQ(restarted.Game().saveData.activePersistentNotifications.Contains(Type::WeeklyTasks), lit);
+    }
 }
 
 TEST(LocalSaveChoiceTest, TheLoadTakesTheRecordFromTheSideTheRulesGive) {
