@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "../../tests/support/AuthoredContent.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
@@ -17,24 +18,8 @@
 
 namespace {
 
-// The authored world, its jobs and trucks, shared by every game of the run as the process shares them.
-struct Authored {
-    Authored() {
-        auto loadedWorld = Kivvy::WorldContent::LoadFromAssets();
-        auto loadedCargo = Kivvy::CargoContent::LoadFromAssets();
-        if (loadedWorld && loadedCargo) {
-            world = std::move(*loadedWorld);
-            cargo = std::make_unique<Kivvy::CargoContent>(std::move(*loadedCargo));
-            if (auto loadedTrucks = Kivvy::TruckCatalog::LoadFromAssets(*world)) {
-                trucks = std::move(*loadedTrucks);
-            }
-        }
-    }
-    bool Loaded() const { return world && cargo && trucks; }
-
-    std::unique_ptr<Kivvy::WorldContent> world;
-    std::unique_ptr<Kivvy::CargoContent> cargo;
-    std::unique_ptr<Kivvy::TruckCatalog> trucks;
+// The authored content and the clock, generator and store every game of the run shares.
+struct Authored : KivvyTest::AuthoredContent {
     Engine::ManualWallClock wall;
     Engine::Random random{3};
     std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
@@ -124,8 +109,8 @@ void BM_SaveWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMillisecond);
 
-// The guarded read of the device save (its trial read and the read into the record) into a fresh controller.
-void BM_SaveRead(benchmark::State& state) {
+// Times one step of the load on a fresh controller each iteration, with the late game in the store.
+template <class Timed> void OnFreshGames(benchmark::State& state, bool citiesDict, Timed timed) {
     if (!Content().Loaded()) {
         state.SkipWithError("the authored content did not load");
         return;
@@ -134,32 +119,26 @@ void BM_SaveRead(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto game = StartedGame(false);
-        game->saveData.InitializeCitiesDict(game->Cities());
+        if (citiesDict) {
+            game->saveData.InitializeCitiesDict(game->Cities());
+        }
         state.ResumeTiming();
-        game->LoadFromLocal();
+        timed(*game);
         state.PauseTiming();
         EndGame(game);
         state.ResumeTiming();
     }
 }
+
+// The guarded read of the device save (its trial read and the read into the record) into a fresh controller.
+void BM_SaveRead(benchmark::State& state) {
+    OnFreshGames(state, true, [](Kivvy::Game& game) { game.LoadFromLocal(); });
+}
 BENCHMARK(BM_SaveRead)->Unit(benchmark::kMillisecond);
 
 // The whole load of the late game into a fresh controller: the record, trucks, jobs, road rewards.
 void BM_LoadGame(benchmark::State& state) {
-    if (!Content().Loaded()) {
-        state.SkipWithError("the authored content did not load");
-        return;
-    }
-    WriteLateGame();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto game = StartedGame(false);
-        state.ResumeTiming();
-        game->LoadGame();
-        state.PauseTiming();
-        EndGame(game);
-        state.ResumeTiming();
-    }
+    OnFreshGames(state, false, [](Kivvy::Game& game) { game.LoadGame(); });
 }
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 

@@ -25,6 +25,7 @@
 #include "shell/Game.h"
 #include "shell/SaveChoice.h"
 #include "shell/SaveTimestamps.h"
+#include "support/AuthoredContent.h"
 #include "support/GameSceneHarness.h"
 #include "support/HeadlessScene.h"
 #include "support/TemporaryFolder.h"
@@ -289,24 +290,6 @@ TEST(LocalSaveChoiceTest, WithoutAnAccountTheDeviceSaveIsPlayedAndANewerCloudCop
     EXPECT_EQ(written.username, "cloud");
 }
 
-// The authored world and jobs, shared by the scenes of one test as the process shares them.
-struct Authored {
-    Authored() {
-        auto loadedWorld = Kivvy::WorldContent::LoadFromAssets();
-        auto loadedCargo = Kivvy::CargoContent::LoadFromAssets();
-        if (loadedWorld && loadedCargo) {
-            world = std::move(*loadedWorld);
-            cargo = std::make_unique<Kivvy::CargoContent>(std::move(*loadedCargo));
-            if (auto loadedTrucks = Kivvy::TruckCatalog::LoadFromAssets(*world)) {
-                trucks = std::move(*loadedTrucks);
-            }
-        }
-    }
-    std::unique_ptr<Kivvy::WorldContent> world;
-    std::unique_ptr<Kivvy::CargoContent> cargo;
-    std::unique_ptr<Kivvy::TruckCatalog> trucks;
-};
-
 std::int64_t Balance(Game& game, Kivvy::CurrencyType type) {
     const Kivvy::Currency* held = game.PlayerWallet().Find(type);
     return held != nullptr ? held->Amount : 0;
@@ -356,8 +339,8 @@ std::vector<std::string> Snapshot(Game& game) {
 }
 
 TEST(LocalSaveSceneTest, APausedTripComesBackWholeAfterARestartAndPaysOnArrival) {
-    Authored content;
-    ASSERT_TRUE(content.world && content.cargo && content.trucks);
+    KivvyTest::AuthoredContent content;
+    ASSERT_TRUE(content.Loaded());
     Engine::ManualWallClock wall;
     Engine::Random random(11);
     std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
