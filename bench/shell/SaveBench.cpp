@@ -154,7 +154,7 @@ std::unique_ptr<Kivvy::SaveData> LateGameSave(World& world) {
     return save;
 }
 
-void BM_SaveWrite(benchmark::State& state) {
+void BM_SaveRecordWrite(benchmark::State& state) {
     World world;
     auto save = LateGameSave(world);
     std::size_t bytes = 0;
@@ -165,10 +165,10 @@ void BM_SaveWrite(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRecordWrite)->Unit(benchmark::kMillisecond);
 
 // A load: a new record prepared as the controller prepares it, then the text parsed and read into it.
-void BM_SaveRead(benchmark::State& state) {
+void BM_SaveRecordRead(benchmark::State& state) {
     World world;
     const std::string text = Engine::Json::Write(*LateGameSave(world));
     int problems = 0;
@@ -182,6 +182,6 @@ void BM_SaveRead(benchmark::State& state) {
         state.SkipWithError("the late-game save did not read back cleanly");
     }
 }
-BENCHMARK(BM_SaveRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRecordRead)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -30,7 +30,6 @@ using KivvyBench::BenchAssets;
 class EnRouteFrame {
 public:
     EnRouteFrame() {
-        Kivvy::GameTime::SetClock(loop.wall);
         content = std::move(*Kivvy::WorldContent::LoadFromAssets());
         graph.Build(content->map);
         catalog = std::move(*Kivvy::TruckCatalog::LoadFromAssets(*content));
@@ -62,7 +61,6 @@ public:
     ~EnRouteFrame() {
         scene.reset();
         graph.ClearStaticData();
-        Kivvy::GameTime::ResetClock();
     }
 
     void Step() {

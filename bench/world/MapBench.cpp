@@ -29,7 +29,6 @@ using KivvyBench::BenchAssets;
 class MapFrame {
 public:
     MapFrame() {
-        Kivvy::GameTime::SetClock(loop.wall);
         content = std::move(*Kivvy::WorldContent::LoadFromAssets());
         graph.Build(content->map);
         for (const std::unique_ptr<Kivvy::CityData>& city : content->cities) {
@@ -69,6 +68,7 @@ public:
         map = &world->AddChild<Kivvy::Map>("Map");
         map->SetActive(false);
         map->Init(content->map, BenchAssets());
+        map->SetClock(loop.wall);
         std::vector<Kivvy::Truck*> shown;
         for (auto& truck : trucks) {
             shown.push_back(truck.get());
@@ -81,7 +81,6 @@ public:
     ~MapFrame() {
         scene.reset();
         graph.ClearStaticData();
-        Kivvy::GameTime::ResetClock();
     }
 
     void Step() {

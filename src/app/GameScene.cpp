@@ -40,6 +40,7 @@
 #include "ui/Tasks.h"
 #include "world/City.h"
 #include "ui/GameMenu.h"
+#include "world/Cargo.h"
 #include "world/CityData.h"
 #include "world/WorldMap.h"
 #include "world/WorldMapArt.h"
@@ -138,6 +139,19 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         city.truckView = [](Truck& truck) -> Engine::Node* { return truck.View(); };
         Game* controller = &game;
         city.openShop = [controller](City&) { controller->ShowScreen<Shop>(); };
+        // While job selection is open, the city's waiting jobs are the screen's: the save takes them from it.
+        game.jobsHeldByOpenScreen = [controller] {
+            std::vector<const Cargo*> held;
+            auto* jobs = controller->GetScreen<JobSelectionMap>();
+            if (jobs != nullptr && controller->activeScreen.Get() == jobs) {
+                for (const CargoHandle& job : jobs->Cargos()) {
+                    if (const Cargo* shown = job.Get()) {
+                        held.push_back(shown);
+                    }
+                }
+            }
+            return held;
+        };
         city.openJobSelection = [controller](City&, CityData& at, Truck* shown) {
             if (JobSelectionMap* jobs = controller->ShowScreen<JobSelectionMap>()) {
                 jobs->Load(&at, shown);

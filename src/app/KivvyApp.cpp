@@ -124,6 +124,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.store = store.get();
         context.os = os.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
+        context.restartScene = [this] { (void)scenes->RestartScene(); };
         GameScene::Build(scene, std::move(context));
     });
     scenes->SetInput(&input.State());

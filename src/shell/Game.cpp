@@ -58,7 +58,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"BuildCities", &Game::BuildCities},
         {"SetNextJobsUtc", &Game::SetNextJobsUtc},
         {"CreateProgression", &Game::CreateProgression},
-        {"LoadTrucks", &Game::LoadTrucks},
+        {"LoadGame", &Game::LoadGame},
         {"InitializeAudioSettings", &Game::InitializeAudioSettings},
         {"InitializeAnalytics", &Game::InitializeAnalytics},
         {"InitializeNotifications", &Game::InitializeNotifications},
@@ -75,6 +75,8 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"SetInitialized", &Game::SetInitialized},
         {"SubscribeToCityLock", &Game::SubscribeToCityLock},
         {"StartRemoteConfigRefresh", &Game::StartRemoteConfigRefresh},
+        {"PersistAdoptedCloudSave", &Game::PersistAdoptedCloudSave},
+        {"UploadLocalSaveIfPending", &Game::UploadLocalSaveIfPending},
     };
     return steps;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ struct Sprite;
 namespace Kivvy {
 
 class CanvasPixelScaler;
+class Cargo;
 class CostumeSelector;
 class InGameNotificationSystem;
 struct MapLine;
@@ -67,6 +69,12 @@ public:
     static constexpr std::string_view SAVE_DATA_KEY = "saveData";
     static constexpr std::string_view LAST_SAVED_TIME = "lastSavedTime";
     static constexpr std::string_view HIGHEST_SEEN_TIME = "highestSeenUtc";
+    static constexpr std::string_view LAST_CLOUD_SYNC_TIME = "lastCloudSyncTime";
+    static constexpr std::string_view SAVE_CHOICE_KEY = "saveChoicePending";
+    static constexpr std::string_view KEEP_CLOUD_KEY = "keepCloudPending";
+    static constexpr std::string_view LINK_REWARD_KEY = "linkRewardClaimed";
+    // An unreadable device save is kept under this key and a time stamp, never written over.
+    static constexpr std::string_view UNREADABLE_SAVE_KEY_PREFIX = "saveData.unreadable-";
 
     // Process-wide state: it survives a scene reload.
     // Set at the very end of the scene start-up and cleared when the controller is destroyed; other code tests
@@ -74,6 +82,7 @@ public:
     static inline bool Initialized = false;
     static inline bool AccountDeletionInProgress = false; // cleared at scene start
     static inline bool localProgressDeleted = false;      // once set, SaveGame does nothing; cleared at scene start
+    static inline bool SaveConflictPending = false;       // a device/cloud save choice is open
     static inline Engine::Event<> onExtraRewardEarned;
     static inline Engine::Event<int> onCargoDeliveryCoinsEarned;
     static inline Engine::Event<> onTrailerPurchased;
@@ -136,8 +145,34 @@ public:
     // The save entry point of every save trigger.
     void SaveGame();
     // Writes the record to the device; false (with the zero time) before the forced tutorial is finished or when
-    // the store could not be written.
+    // the store could not be written (the next save writes everything again).
     bool TrySaveLocally(Engine::DateTime& utcNow);
+    // The load of the scene start-up: the record chosen between the device and the cloud copy, then the world
+    // rebuilt from it.
+    void LoadGame();
+    // Reads the device save into the record. A text that cannot be read whole leaves the record untouched;
+    // a text with any problem is kept under its own key first.
+    void LoadFromLocal();
+    // Every city's run-time lists emptied and the tasks unregistered, then the scene is loaded anew.
+    void RestartScene();
+    // The first load of the city assets records their authored state; every later one puts it back.
+    void RestoreAuthoredCityState();
+    // The cloud copy adopted by the load, once it has been written to the device.
+    void PersistAdoptedCloudSave();
+    // When the load kept the device save over an unchanged cloud: saves once.
+    void UploadLocalSaveIfPending();
+    // Uploads need a linked cloud account, which this build does not have yet.
+    bool CanUploadToCloud() const { return false; }
+    // The jobs an open screen holds instead of their city (the job selection screen while it is open); none
+    // when no screen holds any.
+    std::function<std::vector<const Cargo*>()> jobsHeldByOpenScreen;
+    // Set by the load, used by the steps after it.
+    bool uploadLocalAfterLoad = false;
+    bool askSaveChoiceAfterStart = false;
+    std::optional<Engine::DateTime> adoptedCloudSaveTime;
+    Engine::DateTime savedTimeAtLoad;
+    std::optional<std::string> resolvedConflictSide;
+    std::optional<std::string> resolvedConflictReason;
 
     // Screens.
     template <class T> T* GetScreen() const;
@@ -305,6 +340,12 @@ private:
     void InitializeAnalytics();
 
     bool HasMap() const;
+    // The device or cloud save text read into the record only when the whole text reads; false otherwise.
+    bool ReadSaveText(const std::string& text, std::string_view source);
+    void KeepUnreadableSave(const std::string& text);
+    void ResolveSaveConflict(Engine::DateTime lastLocal);
+    void AdoptCloudCopy();
+    void LoadRoadRewards();
 
     GameContext context;
     SceneDialogPort sceneDialogs;

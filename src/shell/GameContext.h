@@ -23,6 +23,7 @@ class StoreService;
 namespace Kivvy {
 
 class CargoContent;
+struct CloudSaveState;
 class EnRouteBackgroundData;
 class IDialogPort;
 class TruckCatalog;
@@ -55,11 +56,13 @@ struct GameContext {
     const IBackKey* backKey = nullptr;
     Engine::Os* os = nullptr; // opens web pages; none: links are ignored
     std::function<void()> quitApplication;
+    std::function<void()> restartScene; // loads the game scene anew; none: a restart does nothing more
     Platform::AnalyticsService* analytics = nullptr;     // where the game's events go; none: nowhere
     Platform::AttributionService* attribution = nullptr; // the install-attribution events; none: nowhere
     Platform::StoreService* store = nullptr;             // the in-app store; none: paid items are not sold
     // The account id of the signed-in cloud account, empty when none is; none: no cloud backend.
     std::function<std::string()> signedInAccountId;
+    const CloudSaveState* cloud = nullptr; // what the boot's cloud read found; none: nothing was read
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
 };
 

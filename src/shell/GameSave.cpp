@@ -1,16 +1,35 @@
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Random.h"
 #include "engine/json/Json.h"
 #include "engine/store/PreferenceStore.h"
+#include "progression/KivvyPassTaskSystem.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
 #include "shell/GameTime.h"
+#include "shell/SaveChoice.h"
 #include "shell/SaveTimestamps.h"
+#include "ui/InGameNotificationSystem.h"
+#include "world/CityEdge.h"
+#include "world/MapData.h"
+#include "world/WorldContent.h"
 
 namespace Kivvy {
+namespace {
+
+// A choice flag counts only for the account that wrote it.
+bool IsForCurrentUser(const Engine::PreferenceStore& store, std::string_view key, const std::string& userId) {
+    return !userId.empty() && store.GetString(key) == userId;
+}
+
+} // namespace
 
 void Game::SaveGame() {
     if (localProgressDeleted) {
         return;
     }
+    PersistAdoptedCloudSave();
     Engine::DateTime utcNow;
     (void)TrySaveLocally(utcNow);
 }
@@ -22,10 +41,24 @@ bool Game::TrySaveLocally(Engine::DateTime& utcNow) {
         return false;
     }
     ExtensionMethods::ThisObjectLog(*this, "Saving game");
+    Engine::PreferenceStore& store = context.preferences;
+    saveData.linkRewardClaimed = saveData.linkRewardClaimed || store.GetInt(LINK_REWARD_KEY) == 1;
+    saveData.cargosList =
+        world.CollectJobRecords(jobsHeldByOpenScreen ? jobsHeldByOpenScreen() : std::vector<const Cargo*>{});
     WriteTrucksToRecords();
+    // The badges lit or cleared in play.
+    saveData.activePersistentNotifications.Clear();
+    for (const NotifiableNodeType type : InGameNotificationSystem::ActivePersistentNotifications()) {
+        saveData.activePersistentNotifications.Add(type);
+    }
+    saveData.extraRewards.cityEdgesExtraRewards.clear();
+    for (const CityEdge* edge : generatedCityEdgesWithExtraReward) {
+        if (edge->extraRewardData) {
+            saveData.extraRewards.cityEdgesExtraRewards.push_back(*edge->extraRewardData);
+        }
+    }
     const std::string json = Engine::Json::Write(saveData);
     const Engine::DateTime now = UtcNow();
-    Engine::PreferenceStore& store = context.preferences;
     store.SetString(SAVE_DATA_KEY, json);
     SaveTimestamps::WriteUtc(store, LAST_SAVED_TIME, now);
     if (now > SaveTimestamps::ReadUtc(store, HIGHEST_SEEN_TIME, now)) {
@@ -37,6 +70,251 @@ bool Game::TrySaveLocally(Engine::DateTime& utcNow) {
     }
     utcNow = now;
     return true;
+}
+
+void Game::LoadGame() {
+    RestoreAuthoredCityState();
+    saveData.InitializeCitiesDict(world.Cities());
+
+    Engine::PreferenceStore& store = context.preferences;
+    const Engine::DateTime now = UtcNow();
+    const Engine::DateTime lastLocal = SaveTimestamps::ReadUtc(store, LAST_SAVED_TIME, now);
+    const Engine::DateTime lastSync = SaveTimestamps::ReadUtc(store, LAST_CLOUD_SYNC_TIME, now);
+    savedTimeAtLoad = lastLocal;
+    const CloudSaveState cloud = context.cloud != nullptr ? *context.cloud : CloudSaveState{};
+    const std::string userId = context.signedInAccountId ? context.signedInAccountId() : std::string();
+    SaveChoiceInput choice{cloud.saveText.has_value(),
+                           cloud.savedTime,
+                           lastLocal,
+                           lastSync,
+                           IsForCurrentUser(store, KEEP_CLOUD_KEY, userId),
+                           IsForCurrentUser(store, SAVE_CHOICE_KEY, userId)};
+    if (cloud.readResult == CloudReadResult::Missing && (choice.keepCloudForUser || choice.saveChoiceForUser)) {
+        store.DeleteKey(KEEP_CLOUD_KEY);
+        store.DeleteKey(SAVE_CHOICE_KEY);
+        choice.keepCloudForUser = false;
+        choice.saveChoiceForUser = false;
+    }
+    SaveConflictPending = false;
+    switch (SaveChoice::Choose(choice)) {
+    case SaveSource::KeptCloud:
+    case SaveSource::Cloud:
+        AdoptCloudCopy();
+        break;
+    case SaveSource::LocalChoicePending:
+        LoadFromLocal();
+        SaveConflictPending = true;
+        askSaveChoiceAfterStart = choice.saveChoiceForUser && choice.documentRead;
+        break;
+    case SaveSource::LocalWithoutCloud:
+        LoadFromLocal();
+        break;
+    case SaveSource::LocalAheadOfCloud:
+        ExtensionMethods::ThisObjectLog(*this, "Local changes ahead of an unchanged cloud - keeping local");
+        LoadFromLocal();
+        uploadLocalAfterLoad = true;
+        break;
+    case SaveSource::Conflict:
+        ResolveSaveConflict(lastLocal);
+        break;
+    }
+    saveData.MigrateLocalTimestampsToUtc();
+
+    LoadTrucks();
+    world.LoadJobs(saveData.cargosList);
+    world.EstimateTrucks();
+    LoadRoadRewards();
+}
+
+void Game::LoadFromLocal() {
+    ExtensionMethods::ThisObjectLog(*this, "Loading game from local storage");
+    const std::string text = context.preferences.GetString(SAVE_DATA_KEY);
+    if (!text.empty()) {
+        (void)ReadSaveText(text, "device");
+    }
+}
+
+bool Game::ReadSaveText(const std::string& text, std::string_view source) {
+    // A trial read into a record of its own, over stand-ins of the cities, first: a text that cannot be read
+    // whole never reaches the game's record or the city assets.
+    std::vector<std::unique_ptr<CityData>> scratchCities;
+    std::vector<CityData*> scratchPointers;
+    for (const CityData* city : world.Cities()) {
+        auto copy = std::make_unique<CityData>();
+        copy->name = city->name;
+        scratchPointers.push_back(copy.get());
+        scratchCities.push_back(std::move(copy));
+    }
+    SaveData trial(UtcNow());
+    trial.InitializeCitiesDict(scratchPointers);
+    trial.xp = std::make_unique<ProgressionPoints>(std::span<const ProgressionLevelPointsPair>(xpProgressionLevels));
+    Engine::Random trialRandom;
+    trial.taskSystem = std::make_unique<TaskSystem>(nullptr, context.Clock(), trialRandom);
+    trial.kivvyPassData.kivvyPassTaskSystem = std::make_unique<KivvyPassTaskSystem>();
+    const auto checked = Engine::Json::PopulateFromText(text, trial);
+    std::string refusal;
+    if (!checked) {
+        refusal = checked.Error().message;
+    } else if (checked->topLevelProblems > 0) {
+        refusal = checked->firstProblem;
+    }
+    if (!refusal.empty()) {
+        KeepUnreadableSave(text);
+        ExtensionMethods::ThisObjectLogError(*this, "The " + std::string(source) + " save cannot be read (" + refusal +
+                                                        "); it is kept aside and the game starts from a new save");
+        return false;
+    }
+    const auto read = Engine::Json::PopulateFromText(text, saveData);
+    if (read && read->problems > 0) {
+        // What was dropped stays in the kept text.
+        KeepUnreadableSave(text);
+        ExtensionMethods::ThisObjectLogWarning(
+            *this, "The " + std::string(source) + " save had " + std::to_string(read->problems) +
+                       " unreadable values, kept aside; the first: " + read->firstProblem);
+    }
+    return read.HasValue();
+}
+
+void Game::KeepUnreadableSave(const std::string& text) {
+    Engine::PreferenceStore& store = context.preferences;
+    const std::string stamp = std::string(UNREADABLE_SAVE_KEY_PREFIX) + SaveTimestamps::Format(UtcNow());
+    std::string key = stamp;
+    for (int n = 2; store.HasKey(key); ++n) {
+        key = stamp + "-" + std::to_string(n);
+    }
+    store.SetString(key, text);
+    if (!store.Flush()) {
+        ExtensionMethods::ThisObjectLogError(*this, "The unreadable save could not be kept aside yet");
+    }
+}
+
+void Game::AdoptCloudCopy() {
+    const CloudSaveState* cloud = context.cloud;
+    if (cloud == nullptr || !cloud->saveText) {
+        LoadFromLocal();
+        return;
+    }
+    if (ReadSaveText(*cloud->saveText, "cloud")) {
+        adoptedCloudSaveTime = cloud->savedTime;
+    } else {
+        // An unreadable cloud copy is never adopted over the device save.
+        LoadFromLocal();
+    }
+}
+
+void Game::ResolveSaveConflict(Engine::DateTime lastLocal) {
+    const Engine::DateTime cloudTime = context.cloud != nullptr ? context.cloud->savedTime : Engine::DateTime();
+    if (SaveChoice::IsSameSave(cloudTime, lastLocal)) {
+        ExtensionMethods::ThisObjectLog(*this, "Cloud and device hold the same save (" +
+                                                   SaveTimestamps::Format(cloudTime) + "), recording them as in sync");
+        AdoptCloudCopy();
+        return;
+    }
+    const Engine::DateTime now = UtcNow();
+    const bool trusted = SaveChoice::DeviceClockIsTrustworthy(
+        lastLocal, now, SaveTimestamps::ReadUtc(context.preferences, HIGHEST_SEEN_TIME, now));
+    const std::string reason = trusted ? "newer_save" : "untrusted_clock";
+    const bool deviceWins = trusted && lastLocal > cloudTime;
+    const std::string side = deviceWins ? "device" : "cloud";
+    ExtensionMethods::ThisObjectLog(*this, "Save conflict: keeping the " + side + " save (" + reason +
+                                               "). cloud=" + SaveTimestamps::Format(cloudTime) +
+                                               " device=" + SaveTimestamps::Format(lastLocal));
+    if (deviceWins) {
+        LoadFromLocal();
+        uploadLocalAfterLoad = true;
+    } else {
+        AdoptCloudCopy();
+    }
+    resolvedConflictSide = side;
+    resolvedConflictReason = reason;
+}
+
+void Game::PersistAdoptedCloudSave() {
+    if (!adoptedCloudSaveTime) {
+        return;
+    }
+    const Engine::DateTime adopted = *adoptedCloudSaveTime;
+    adoptedCloudSaveTime.reset();
+    Engine::PreferenceStore& store = context.preferences;
+    const Engine::DateTime now = UtcNow();
+    const bool inStep = SaveChoice::IsSameSave(adopted, SaveTimestamps::ReadUtc(store, LAST_SAVED_TIME, now)) &&
+                        SaveChoice::IsSameSave(adopted, SaveTimestamps::ReadUtc(store, LAST_CLOUD_SYNC_TIME, now));
+    if (!inStep) {
+        Engine::DateTime written;
+        if (!TrySaveLocally(written)) {
+            return;
+        }
+        const Engine::DateTime stamp = adopted == Engine::DateTime::MinValue() ? now : adopted;
+        SaveTimestamps::WriteUtc(store, LAST_SAVED_TIME, stamp);
+        SaveTimestamps::WriteUtc(store, LAST_CLOUD_SYNC_TIME, stamp);
+    }
+    if (!inStep || store.HasKey(KEEP_CLOUD_KEY)) {
+        store.DeleteKey(KEEP_CLOUD_KEY);
+    }
+    if (!store.Flush()) {
+        ExtensionMethods::ThisObjectLogError(*this, "The adopted cloud save could not be recorded yet");
+    }
+}
+
+void Game::UploadLocalSaveIfPending() {
+    if (uploadLocalAfterLoad) {
+        uploadLocalAfterLoad = false;
+        SaveGame();
+    }
+}
+
+void Game::LoadRoadRewards() {
+    std::unordered_map<std::string, CityData*> byName;
+    for (CityData* city : world.Cities()) {
+        byName.emplace(city->name, city);
+    }
+    for (const CityEdgeExtraRewardData& saved : saveData.extraRewards.cityEdgesExtraRewards) {
+        CityEdge* edge = nullptr;
+        if (!CityGraph::TryFindSavedEdge(byName, saved, edge) || !edge->containsExtraReward || !edge->extraRewardData) {
+            continue;
+        }
+        edge->extraRewardData = saved;
+        if (saved.rewardType != ExtraRewardType::None &&
+            std::find(generatedCityEdgesWithExtraReward.begin(), generatedCityEdgesWithExtraReward.end(), edge) ==
+                generatedCityEdgesWithExtraReward.end()) {
+            generatedCityEdgesWithExtraReward.push_back(edge);
+        }
+    }
+    for (const auto& [edge, line] : mapLines) {
+        if (edge->containsExtraReward && line != nullptr) {
+            line->SetExtraRewardTexture();
+            line->SetExtraRewardVisible(edge->extraRewardData && edge->extraRewardData->IsRewardGenerated());
+        }
+    }
+}
+
+void Game::RestoreAuthoredCityState() {
+    WorldContent* content = context.world;
+    if (content == nullptr) {
+        return;
+    }
+    if (!content->authoredCityState) {
+        std::vector<WorldContent::AuthoredCity> authored;
+        for (CityData* city : world.Cities()) {
+            authored.push_back({city, city->unlocked, city->cityLevel});
+        }
+        content->authoredCityState = std::move(authored);
+        return;
+    }
+    for (const WorldContent::AuthoredCity& entry : *content->authoredCityState) {
+        entry.city->unlocked = entry.unlocked;
+        entry.city->cityLevel = entry.cityLevel;
+    }
+}
+
+void Game::RestartScene() {
+    world.cityGraph.ClearStaticData();
+    if (TaskSystem* tasks = saveData.taskSystem.get()) {
+        tasks->UnregisterAllTasks();
+    }
+    if (context.restartScene) {
+        context.restartScene();
+    }
 }
 
 } // namespace Kivvy

@@ -1,6 +1,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -9,6 +10,7 @@
 #include "fleet/TruckData.h"
 #include "fleet/VehiclePart.h"
 #include "shell/GameTime.h"
+#include "world/Cargo.h"
 #include "world/CargoContent.h"
 #include "world/CityData.h"
 #include "world/JobSystem.h"
@@ -105,6 +107,78 @@ void World::LoadTrucks(Engine::Json::OrderedMap<std::string, TruckData>& records
 void World::WriteTrucksToRecords() {
     for (Truck* truck : allTrucks) {
         truck->WritePartsToRecord();
+    }
+}
+
+void World::LoadJobs(const std::vector<CargoData>& records) {
+    if (jobSystem == nullptr) {
+        if (!records.empty()) {
+            Engine::Log::Warning("[World] No job content: the saved jobs are not loaded");
+        }
+        return;
+    }
+    for (const CargoData& record : records) {
+        const bool waiting = !record.vehicleId || record.vehicleId->empty();
+        Truck* carrier = nullptr;
+        if (!waiting) {
+            for (Truck* truck : allTrucks) {
+                // A truck whose uid changed still finds the jobs saved under its old one.
+                if (truck->uid == *record.vehicleId || (!truck->oldUid.empty() && truck->oldUid == *record.vehicleId)) {
+                    carrier = truck;
+                    break;
+                }
+            }
+            if (carrier == nullptr) {
+                Engine::Log::Warning("[World] A saved job names an unknown truck " + *record.vehicleId +
+                                     " and is dropped");
+                continue;
+            }
+        } else if (record.currentCity == nullptr) {
+            Engine::Log::Warning("[World] A saved waiting job has no city and is dropped");
+            continue;
+        }
+        const CargoHandle job = jobSystem->CreateCargoFromCargoData(record);
+        Cargo* created = job.Get();
+        if (created == nullptr) {
+            continue;
+        }
+        if (waiting) {
+            record.currentCity->cargo.push_back(job);
+        } else if (!carrier->LoadCargo(*created)) {
+            Engine::Log::Warning("[World] Truck " + carrier->uid + " has no free slot for a saved job; it is dropped");
+            jobSystem->CleanUpCargo(created);
+        }
+    }
+}
+
+std::vector<CargoData> World::CollectJobRecords(const std::vector<const Cargo*>& heldByScreen) const {
+    std::vector<CargoData> records;
+    std::unordered_set<const Cargo*> written;
+    const auto add = [&](const Cargo* job) {
+        if (job != nullptr && written.insert(job).second) {
+            records.push_back(job->cargoData);
+        }
+    };
+    for (const CityData* city : cityGraph.cities) {
+        for (const CargoHandle& job : city->cargo) {
+            add(job.Get());
+        }
+    }
+    for (const Cargo* job : heldByScreen) {
+        add(job);
+    }
+    for (const Truck* truck : allTrucks) {
+        for (const Cargo* job : truck->AllCargo()) {
+            add(job);
+        }
+    }
+    return records;
+}
+
+void World::EstimateTrucks() {
+    for (Truck* truck : OwnedActiveTrucks()) {
+        truck->ModifyStats();
+        truck->SetMovementPropertiesFromRouteParameters();
     }
 }
 

@@ -24,7 +24,9 @@ class WallClock;
 
 namespace Kivvy {
 
+class Cargo;
 class CargoContent;
+class CargoData;
 class IDialogPort;
 class JobSystem;
 class Truck;
@@ -82,6 +84,16 @@ public:
     void LoadTrucks(Engine::Json::OrderedMap<std::string, TruckData>& records, bool isVip);
     // The save's truck step: every truck's part states into its record.
     void WriteTrucksToRecords();
+    // The load's job step: a job object for every record, in order. A waiting job joins its current city's
+    // list; a carried one goes aboard the truck named by its vehicle id (a truck's former uid names it too, and
+    // boarding writes the current one). A job whose truck is unknown, or has no free slot for it, is dropped
+    // with a log line.
+    void LoadJobs(const std::vector<CargoData>& records);
+    // The save's job list: the jobs waiting in every city (map order), then those an open screen holds, then
+    // those aboard every truck; a job reached twice is written once.
+    std::vector<CargoData> CollectJobRecords(const std::vector<const Cargo*>& heldByScreen) const;
+    // After the load: every owned active truck's stats and movement are worked out again from its record.
+    void EstimateTrucks();
 
     // One pass of the world tick: the cities whose jobs are due get new ones, then every owned active truck
     // drives, one after another in ownership order (so a catch-up pays them in that order), unless trips are

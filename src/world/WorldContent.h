@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,15 @@ public:
     Engine::Curve cityUnlockRequiredKeys;
     CityData* tutorialStartCity = nullptr;
     CityData* tutorialDestinationCity = nullptr;
+
+    // Each city's authored (unlocked, level), taken at the first load of these assets: the cities keep what a
+    // load wrote into them across scene restarts, so every later load starts again from these.
+    struct AuthoredCity {
+        CityData* city = nullptr;
+        bool unlocked = false;
+        int cityLevel = 1;
+    };
+    std::optional<std::vector<AuthoredCity>> authoredCityState;
 };
 
 } // namespace Kivvy

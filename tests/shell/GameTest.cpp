@@ -44,11 +44,12 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
     harness.Start();
     const std::vector<std::string> expected = {
         "ClearStaticFlags",        "PrepareTrucks",         "InitTopPanel",          "BuildCities",
-        "SetNextJobsUtc",          "CreateProgression",     "LoadTrucks",            "InitializeAudioSettings",
+        "SetNextJobsUtc",          "CreateProgression",     "LoadGame",              "InitializeAudioSettings",
         "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "RegisterScreens",
         "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "SetUpTasks",
         "ShowActiveScreen",        "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
-        "SetInitialized",          "SubscribeToCityLock",     "StartRemoteConfigRefresh",
+        "SetInitialized",          "SubscribeToCityLock",     "StartRemoteConfigRefresh", "PersistAdoptedCloudSave",
+        "UploadLocalSaveIfPending",
     };
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(Game::Initialized);

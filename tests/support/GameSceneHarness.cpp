@@ -70,6 +70,7 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.store = &inAppStore;
     context.os = &os;
     context.signedInAccountId = [this] { return accountId; };
+    context.cloud = options.cloud;
     context.quitApplication = [this] { ++quitRequests; };
     context.xpProgressionLevels = {{1, 0}, {2, 100}, {5, 200}};
     scene = std::make_unique<HeadlessScene>(options.screen, [this, &context, &options](Engine::Scene& built) {

@@ -19,6 +19,7 @@
 #include "shell/Game.h"
 #include "shell/GameContext.h"
 #include "shell/GameTime.h"
+#include "shell/SaveChoice.h"
 #include "support/HeadlessScene.h"
 #include "support/RecordingOs.h"
 #include "ui/Screen.h"
@@ -81,6 +82,7 @@ public:
         std::function<void(GameSceneHarness&)> arrange = {};
         // The game's own screens; without them a test brings its own.
         bool gameScreens = false;
+        const Kivvy::CloudSaveState* cloud = nullptr; // what the boot's cloud read found; none: nothing
     };
 
     explicit GameSceneHarness(Options options);

@@ -414,7 +414,7 @@ TEST(EnRouteStartUpTest, StartUpOpensTheRoadForTheOwnedTruck) {
     Engine::ScopedConnection beforeLoad;
     GameSceneHarness harness({.screen = {1280, 720}, .arrange = [&uid, &beforeLoad](GameSceneHarness& h) {
                                   beforeLoad = h.Game().onStartUpStep.Add([&uid, &h](std::string_view step) {
-                                      if (step != "LoadTrucks") {
+                                      if (step != "LoadGame") {
                                           return;
                                       }
                                       // The save's one owned truck is on the tutorial's road.

@@ -141,15 +141,18 @@ TEST(WorldSceneTest, ASecondGameSceneOverTheSameContentRunsAfterTheFirstLeftATru
         game->saveData.tutorialFinished = true;
         scene.Step(1.0 / 60.0);
         ASSERT_TRUE(Game::Initialized);
-        EXPECT_TRUE(ListedTrucks(game->Cities()).empty()) << "a new game's trucks stand nowhere yet";
-
         Truck* truck = game->World().campaign4TruckReward;
         ASSERT_NE(truck, nullptr);
-        ASSERT_TRUE(truck->GrantReward(*game, Analytics::Source::GameTask, "campaign_4"));
-        CityData* from = truck->CurrentCity();
-        CityData* to = Neighbour(*truck);
-        ASSERT_NE(to, nullptr);
-        ASSERT_TRUE(truck->StartRoute({from, to}, game->UtcNow()));
+        if (run == 0) {
+            EXPECT_TRUE(ListedTrucks(game->Cities()).empty()) << "a new game's trucks stand nowhere yet";
+            ASSERT_TRUE(truck->GrantReward(*game, Analytics::Source::GameTask, "campaign_4"));
+            CityData* from = truck->CurrentCity();
+            CityData* to = Neighbour(*truck);
+            ASSERT_NE(to, nullptr);
+            ASSERT_TRUE(truck->StartRoute({from, to}, game->UtcNow()));
+        } else {
+            EXPECT_TRUE(truck->Owned()) << "the second scene loads the first one's save";
+        }
         for (int second = 0; second < 3; ++second) {
             wall.Advance(Engine::TimeSpan::FromSeconds(1));
             scene.Step(1);

@@ -4,6 +4,9 @@ namespace Engine::Json {
 
 void Reader::Problem(std::string_view what) {
     ++report.problems;
+    if (path.size() <= 1) {
+        ++report.topLevelProblems;
+    }
     if (report.problems > 1) {
         return;
     }

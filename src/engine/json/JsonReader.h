@@ -26,6 +26,8 @@ namespace Engine::Json {
 struct ReadReport {
     int problems = 0;
     std::string firstProblem;
+    // Those of them on the record's own members (a member of the wrong kind), not inside them.
+    int topLevelProblems = 0;
 };
 
 // Fills existing records from a parsed document, following the save format's rules: a member that holds an

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/DateTime.h"
+
+namespace Kivvy {
+
+// What the boot's cloud read found.
+enum class CloudReadResult { NotAttempted = 0, Failed = 1, Missing = 2, Loaded = 3 };
+
+// What the cloud read left for the load. Until the cloud save exists this is the stand-in of a player with no
+// account: nothing was read.
+struct CloudSaveState {
+    CloudReadResult readResult = CloudReadResult::NotAttempted;
+    std::optional<std::string> saveText; // the document's save record in the device-save form; none: nothing read
+    Engine::DateTime savedTime;          // the document's save time
+};
+
+// Where the load takes the record from, in the order the rules are tried.
+enum class SaveSource {
+    KeptCloud,          // the player chose the cloud copy before a restart
+    LocalChoicePending, // a choice is still open: play the device save meanwhile
+    LocalWithoutCloud,  // no cloud copy was read
+    LocalAheadOfCloud,  // only the device moved since the last sync: keep it and upload
+    Conflict,           // both moved since the last sync
+    Cloud,              // the cloud copy is newer
+};
+
+struct SaveChoiceInput {
+    bool documentRead = false;
+    Engine::DateTime cloudTime;
+    Engine::DateTime lastLocal; // "lastSavedTime"
+    Engine::DateTime lastSync;  // "lastCloudSyncTime"
+    bool keepCloudForUser = false;
+    bool saveChoiceForUser = false;
+};
+
+class SaveChoice {
+public:
+    static SaveSource Choose(const SaveChoiceInput& input);
+    // Within a second of each other, inclusive.
+    static bool IsSameSave(Engine::DateTime a, Engine::DateTime b);
+    // The device's save time and the latest one ever written are not beyond now plus five minutes.
+    static bool DeviceClockIsTrustworthy(Engine::DateTime lastLocal, Engine::DateTime utcNow,
+                                         Engine::DateTime highestSeen);
+};
+
+} // namespace Kivvy
