@@ -9,6 +9,7 @@
 #include "fleet/FleetGrid.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "fleet/TruckView.h"
 #include "fleet/TruckViewSlot.h"
 #include "shell/Game.h"
 #include "shell/TimeFormat.h"
@@ -58,7 +59,9 @@ void FleetTruckCard::Assign(Truck* shown, std::function<void(FleetTruckCard&)> h
 }
 
 void FleetTruckCard::Clear() {
-    if (Truck* held = truck.Get()) {
+    // A view that another card or screen has taken meanwhile is theirs now: leave its look alone too.
+    if (Truck* held = truck.Get(); held != nullptr && held->View() != nullptr &&
+                                   held->View()->Parent() == truckParent.Get()) {
         TruckViewSlot::GiveBack(held, truckParent.Get(), hiddenTrucksParent.Get());
         held->StopDrivingAnimation();
     }

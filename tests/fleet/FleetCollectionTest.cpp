@@ -18,6 +18,7 @@
 #include "fleet/VehicleStats.h"
 #include "shell/Game.h"
 #include "support/GameSceneHarness.h"
+#include "ui/GameMenu.h"
 #include "world/City.h"
 #include "world/CityData.h"
 #include "world/EnRoute.h"
@@ -296,4 +297,18 @@ TEST_F(FleetCollectionPictureTest, FleetAndCollectionTabs) {
     Screenshot("collection_tab.png");
     Collection().RareShortcutClick();
     Screenshot("collection_rare.png");
+}
+
+// The bottom menu's collection button opens the screen on its fleet tab, whichever tab was shown last.
+TEST_F(FleetCollectionTest, TheMenuOpensTheFleetTab) {
+    MixedFleet();
+    Screen().onCollectionClick();
+    City* city = TheGame().ShowScreen<City>();
+    ASSERT_NE(city, nullptr);
+    ASSERT_NE(city->gameMenu.Get(), nullptr);
+    city->gameMenu.Get()->OpenCollection();
+    ASSERT_NE(TheGame().activeScreen.Get(), nullptr);
+    EXPECT_EQ(TheGame().activeScreen.Get()->Name(), "FleetCollection");
+    EXPECT_EQ(Screen().ShownTab(), FleetCollection::ScreenTabs::Fleet);
+    EXPECT_EQ(Fleet().TruckCards().size(), TheGame().World().ownedTrucks.size());
 }
