@@ -8,12 +8,16 @@
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "fleet/CostumeSelection.h"
+#include "fleet/FleetCollection.h"
+#include "fleet/FleetCollectionArt.h"
+#include "fleet/VehicleStats.h"
 #include "fleet/TruckScreensArt.h"
 #include "shell/Game.h"
 #include "shell/GameSettings.h"
 #include "ui/CanvasPixelScaler.h"
 #include "ui/DialogLook.h"
 #include "ui/DialogSystem.h"
+#include "ui/GameMenu.h"
 #include "ui/PopupArt.h"
 #include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
@@ -209,9 +213,6 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         };
         const CityData* tutorialCity = world != nullptr ? world->tutorialStartCity : nullptr;
         BuildWorldMapScreens(game, *assets, tutorialCity != nullptr ? tutorialCity->name : std::string());
-        if (GameMenu* menu = city.gameMenu.Get()) {
-            menu->SetDestination<WorldMap>(GameMenu::Destination::Map);
-        }
         if (WorldMap* worldMap = game.GetScreen<WorldMap>()) {
             worldMap->openEnRoute = [controller](WorldMap&, Truck& shown) {
                 if (EnRoute* road = controller->ShowScreen<EnRoute>()) {
@@ -225,8 +226,30 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
                 selector->Load(bought);
             }
         });
-        if (GameMenu* menu = city.gameMenu.Get()) {
-            menu->SetDestination<Tasks>(GameMenu::Destination::Tasks);
+        FleetCollection& fleet = BuildFleetCollection(game, assets);
+        fleet.openCity = [controller](Truck& shown) {
+            if (City* home = controller->ShowScreen<City>()) {
+                home->Load(shown.CurrentCity(), &shown);
+            }
+        };
+        fleet.openEnRoute = [controller](Truck& shown) {
+            if (EnRoute* road = controller->ShowScreen<EnRoute>()) {
+                road->Load(shown);
+            }
+        };
+        fleet.openVehicleStats = [controller](Truck& shown, bool canBuy) {
+            if (VehicleStats* stats = controller->ShowScreen<VehicleStats>()) {
+                stats->Load(shown, canBuy);
+            }
+        };
+        for (GameMenu* menu : {city.gameMenu.Get(), enRoute.gameMenu.Get()}) {
+            if (menu != nullptr) {
+                menu->SetDestination<WorldMap>(GameMenu::Destination::Map);
+                menu->SetDestination<Tasks>(GameMenu::Destination::Tasks);
+                menu->SetDestination<Shop>(GameMenu::Destination::Shop);
+                menu->SetDestination<FleetCollection>(GameMenu::Destination::Collection,
+                                                      &FleetCollection::LoadFleetCollection);
+            }
         }
     }
 
