@@ -124,6 +124,7 @@ void ForcedTutorialView::HandleRectTransform(Engine::Node& rect, const TutorialS
         return;
     }
     holder->SetParent(rect);
+    holder->SetDrawLayer(std::nullopt);
     const Engine::FloatRect own = rect.LocalRect();
     holder->Rect().Place({0.5f, 0.5f}, {0, 0}, {0, 0});
     if (Engine::Image* glow = tutorialGlow.Get()) {
@@ -158,6 +159,8 @@ void ForcedTutorialView::PlaceHandOverWorldNode(const Engine::Node& node) {
         return;
     }
     holder->SetParent(*this, Engine::ReparentMode::KeepLocalLayout);
+    // Not under a raised element here, so it needs its own place above the tint.
+    holder->SetDrawLayer(MESSAGE_LAYER);
     scene->UpdateLayout();
     const Engine::Vector2 screen = scene->WorldToScreen(node, node.WorldCenter());
     const Engine::Vector2 local = WorldToLocal(canvas->ScreenToWorld(screen));
