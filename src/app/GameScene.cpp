@@ -42,6 +42,8 @@
 #include "fleet/TruckDetail.h"
 #include "ui/Shop.h"
 #include "ui/Tasks.h"
+#include "progression/ForcedTutorial.h"
+#include "progression/ForcedTutorialView.h"
 #include "world/City.h"
 #include "ui/GameMenu.h"
 #include "world/Cargo.h"
@@ -258,6 +260,15 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         look = std::make_shared<DialogLook>(*assets);
     }
     canvas.AddChild<DialogSystem>("DialogSystem", std::move(look)).SetOs(os);
+
+    // The first tutorial's overlay lies over every screen and dialog.
+    if (auto content = ForcedTutorialContent::Load(Engine::Paths::AssetsFolder() / "data")) {
+        auto& view = canvas.AddChild<ForcedTutorialView>("Tutorial");
+        view.Build(assets);
+        auto& tutorial = game.AddChild<ForcedTutorial>(std::move(*content));
+        tutorial.tutorialView = Engine::Weak<ForcedTutorialView>(&view);
+        game.firstTutorial = Engine::Weak<ForcedTutorial>(&tutorial);
+    }
 
     // The world map under the interface, shared by the map screens and shown by them.
     auto& map = scene.Root().AddChild<Engine::World>("MapWorld").AddChild<Map>("Map");

@@ -7,6 +7,8 @@
 #include "economy/PaidItems.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "progression/ForcedTutorial.h"
+#include "progression/ForcedTutorialView.h"
 #include "progression/GameTaskPort.h"
 #include "services/Analytics.h"
 #include "services/RemoteConfig.h"
@@ -19,6 +21,7 @@
 #include "ui/Tasks.h"
 #include "ui/TopPanel.h"
 #include "world/CargoContent.h"
+#include "world/City.h"
 #include "world/EnRoute.h"
 #include "world/EnRouteBackgroundData.h"
 #include "world/JobSystem.h"
@@ -237,6 +240,7 @@ void Game::ShowActiveScreen() {
 
 void Game::WaitForTutorial() {
     if (!saveData.tutorialFinished) {
+        StartTutorial();
         StartRoutine(WaitForFinishingTutorial({}));
         return;
     }
@@ -309,6 +313,34 @@ bool Game::TutorialRunning() const {
     return !saveData.tutorialFinished;
 }
 
+void Game::StartTutorial() {
+    ForcedTutorial* tutorial = firstTutorial.Get();
+    CityData* start = context.world != nullptr ? context.world->tutorialStartCity : nullptr;
+    Truck* first = nullptr;
+    if (tutorial != nullptr && OwnedActiveTrucks().empty()) {
+        // A new player's first truck: the authored one, placed in its own starting city.
+        for (Truck* truck : world.allTrucks) {
+            if (truck->uid == tutorial->Content().startingTruck && truck->GrantReward(*this, Analytics::Source::GameTask,
+                                                                                      tutorial->Content().tutorialName)) {
+                first = truck;
+                break;
+            }
+        }
+    } else if (!OwnedActiveTrucks().empty()) {
+        first = OwnedActiveTrucks().front();
+    }
+    if (first != nullptr && first->CurrentCity() != nullptr) {
+        start = first->CurrentCity();
+    }
+    if (City* city = ShowScreen<City>(); city != nullptr && start != nullptr) {
+        city->Load(start, first);
+    }
+    // A refused tutorial shows no overlay, so no screen is ever locked by it.
+    if (tutorial != nullptr) {
+        (void)tutorial->StartTutorial(saveData);
+    }
+}
+
 Engine::Routine Game::WaitForFinishingTutorial(std::function<void()> action) {
     co_await Engine::WaitUntil([this] { return saveData.tutorialFinished; });
     SaveGame();
@@ -353,6 +385,11 @@ void Game::OnCanvasChanged(CanvasPixelScaler& scaler) {
 void Game::OnBackKey() {
     // Until the forced tutorial is finished the back key belongs to it.
     if (!saveData.tutorialFinished) {
+        if (ForcedTutorial* tutorial = firstTutorial.Get()) {
+            if (ForcedTutorialView* view = tutorial->tutorialView.Get(); view != nullptr && view->tutorialMessage) {
+                view->tutorialMessage.Get()->HideMessage();
+            }
+        }
         return;
     }
     if (DialogSystem::IsDialogVisible()) {

@@ -39,6 +39,7 @@ namespace Kivvy {
 class CanvasPixelScaler;
 class Cargo;
 class CostumeSelector;
+class ForcedTutorial;
 class InGameNotificationSystem;
 struct MapLine;
 class JobSystem;
@@ -130,6 +131,8 @@ public:
 
     // Waits, frame by frame, until the forced tutorial is finished, then saves and runs the action.
     Engine::Routine WaitForFinishingTutorial(std::function<void()> action);
+    // The start city's screen, with the first truck granted when none is owned, under the forced tutorial.
+    void StartTutorial();
     // "Quit game": NO, or YES, which saves and quits the application.
     void ShowQuitDialog();
     // The scaler goes to the top bar and then to every registered screen, in registry order.
@@ -274,6 +277,7 @@ public:
     Engine::Weak<TopPanel> topPanel;
     Engine::Weak<Engine::Node> popupTint; // dims what lies below the top popup
     Engine::Weak<Engine::Node> popups;    // the parent of the popup screens
+    Engine::Weak<ForcedTutorial> firstTutorial;
     // The reward dialog's authored parts: the list it copies, a row template per kind of reward, the decoration.
     Engine::Weak<Engine::ScrollView> dialogRewardLayout;
     Engine::Weak<RewardView> coinsReward;

@@ -153,7 +153,7 @@ void Tasks::OpenWeeklyTasks(bool open) {
     OpenTab("Weekly", weeklyButtonLabel.Get(), weeklyTasksScrollView.Get(), open, NotifiableNodeType::WeeklyTasks);
 }
 
-Engine::Button* Tasks::GetButton() {
+Engine::Button* Tasks::GetButton() const {
     if (Engine::Button* found = claimTutorialButtonReference.Get()) {
         return found;
     }
@@ -168,7 +168,7 @@ Engine::Button* Tasks::GetButton() {
     return nullptr;
 }
 
-Engine::Event<>* Tasks::GetOnClick() {
+Engine::Event<>* Tasks::GetOnClick() const {
     Engine::Button* button = GetButton();
     return button != nullptr ? &button->onClick : nullptr;
 }

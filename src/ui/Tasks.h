@@ -6,8 +6,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/scene/Weak.h"
+#include "progression/IDynamicTutorialStep.h"
 #include "progression/TaskSystem.h"
-#include "ui/IDynamicTutorialStep.h"
 #include "ui/Screen.h"
 
 namespace Engine {
@@ -48,9 +48,9 @@ public:
 
     void OnTutorialStepEnter() override {}
     // The claim button of the first campaign row whose task is complete, remembered once found.
-    Engine::Event<>* GetOnClick() override;
-    Engine::Button* GetButton() override;
-    Engine::Button* GetDeclineButton() override { return nullptr; }
+    Engine::Event<>* GetOnClick() const override;
+    Engine::Button* GetButton() const override;
+    ButtonSettings* GetDeclineButton() const override { return nullptr; }
 
     // Parts set when the screen is built.
     Engine::Weak<TaskItem> taskItem; // the row template
@@ -75,7 +75,7 @@ public:
     std::vector<Engine::Weak<TaskItem>> campaignTaskItems;
     std::vector<Engine::Weak<TaskItem>> dailyTaskItems;
     std::vector<Engine::Weak<TaskItem>> weeklyTaskItems;
-    Engine::Weak<Engine::Button> claimTutorialButtonReference;
+    mutable Engine::Weak<Engine::Button> claimTutorialButtonReference; // found once, on the first ask
 
 private:
     using TaskList = TaskSystem::TaskList;

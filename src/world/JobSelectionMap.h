@@ -12,6 +12,7 @@
 #include "shell/Currency.h"
 #include "world/ArrowSpriteCollection.h"
 #include "world/CargoData.h"
+#include "progression/IDynamicTutorialStep.h"
 #include "world/CargoHandle.h"
 #include "world/CargoType.h"
 #include "world/MapBase.h"
@@ -49,7 +50,7 @@ struct DestinationArrowMarker {
 // The job screen of one truck standing in a city: the player loads the city's jobs onto the truck, leaves jobs
 // here as layovers, clicks cities on the map to build the route, reads the quote and drives off. While it is
 // open the city's waiting jobs are listed here, not in the city; hiding the screen hands them back.
-class JobSelectionMap final : public MapBase {
+class JobSelectionMap final : public MapBase, public IDynamicTutorialStep {
 public:
     static inline const Currency JOB_REFRESH_ZINDO_COST{CurrencyType::Zindo, 10};
 
@@ -93,10 +94,10 @@ public:
     static Engine::Vector2 ArrowSize(Engine::Vector2 spriteUnits, float zoomRatio, float minFactor, float maxFactor);
 
     // Tutorial step hooks.
-    void OnTutorialStepEnter();
-    Engine::Event<>* GetOnClick() const;
-    Engine::Button* GetButton() const { return tutorialJob.Get(); }
-    ButtonSettings* GetDeclineButton() const;
+    void OnTutorialStepEnter() override;
+    Engine::Event<>* GetOnClick() const override;
+    Engine::Button* GetButton() const override { return tutorialJob.Get(); }
+    ButtonSettings* GetDeclineButton() const override;
 
     // Read by the screen's owner and by tests.
     CityData* City() const { return cityData; }

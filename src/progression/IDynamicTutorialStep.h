@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Event.h"
+
+namespace Engine {
+class Button;
+}
+
+namespace Kivvy {
+
+class ButtonSettings;
+
+// A screen whose buttons are made at run time shows the tutorials which one to point at.
+class IDynamicTutorialStep {
+public:
+    virtual ~IDynamicTutorialStep() = default;
+    virtual void OnTutorialStepEnter() = 0;
+    virtual Engine::Event<>* GetOnClick() const = 0;
+    virtual Engine::Button* GetButton() const = 0;
+    virtual ButtonSettings* GetDeclineButton() const = 0;
+};
+
+} // namespace Kivvy
