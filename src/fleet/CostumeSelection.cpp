@@ -17,6 +17,7 @@
 #include "shell/Game.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
+#include "ui/WidgetArt.h"
 
 namespace Kivvy {
 namespace {
@@ -35,22 +36,14 @@ CostumeSelection::CostumeSelection(std::string name, const DotlingData* data, co
     back.SetColor(Engine::Color::FromArgb(0xFFDDB880u));
     back.SetRaycastTarget(false);
 
-    auto& scroll = AddChild<Engine::ScrollView>("CostumeScroll");
+    Engine::ScrollView& scroll = AddVerticalScroll(*this, "CostumeScroll");
     scroll.Rect().Stretch(MARGIN, MARGIN, MARGIN, TOP_BAR_HEIGHT);
-    scroll.SetAxes(false, true);
-    scroll.SetMovement(Engine::ScrollMovement::Clamped);
     Engine::Node& content = scroll.Content();
-    content.Rect().anchorMin = {0, 1};
-    content.Rect().anchorMax = {1, 1};
-    content.Rect().pivot = {0.5f, 1};
-    content.Rect().anchoredPosition = {};
-    content.Rect().sizeDelta = {0, 0};
     auto& grid = content.SetLayoutGroup<Engine::GridLayout>();
     grid.cellSize = {CostumeSelector::WIDTH, CostumeSelector::HEIGHT};
     grid.spacing = {GRID_SPACING, GRID_SPACING};
     grid.constraint = Engine::GridLayout::Constraint::Flexible;
     grid.childAlignment = Engine::Alignment::UpperCenter;
-    content.Fitter().verticalFit = Engine::FitMode::PreferredSize;
     scrollRect = &scroll;
     costumeContainer = &content;
 }

@@ -219,22 +219,14 @@ CollectionTruckCard& BuildCollectionCard(Engine::Node& grid, const Engine::Asset
 
 // The scrolling grid of a section, under the tabs.
 Engine::ScrollView& Grid(Engine::Node& section) {
-    auto& list = section.AddChild<Engine::ScrollView>("Scroll");
+    Engine::ScrollView& list = AddVerticalScroll(section, "Scroll");
     list.Rect().Stretch(0, 2, 0, GRID_TOP);
-    list.SetAxes(false, true);
-    list.SetMovement(Engine::ScrollMovement::Clamped);
     Engine::Node& content = list.Content();
-    content.Rect().anchorMin = {0, 1};
-    content.Rect().anchorMax = {1, 1};
-    content.Rect().pivot = {0.5f, 1};
-    content.Rect().anchoredPosition = {};
-    content.Rect().sizeDelta = {0, 0};
     auto& grid = content.SetLayoutGroup<Engine::GridLayout>();
     grid.cellSize = CARD;
     grid.spacing = SPACING;
     grid.padding.top = 2;
     grid.padding.bottom = 2;
-    content.Fitter().verticalFit = Engine::FitMode::PreferredSize;
     return list;
 }
 

@@ -107,7 +107,7 @@ NotifiableNodeNotification& AddBadge(Engine::Node& parent, NotifiableNodeType ty
     return badge;
 }
 
-Engine::ScrollView& AddVerticalList(Engine::Node& parent, std::string name, float rowSpacing) {
+Engine::ScrollView& AddVerticalScroll(Engine::Node& parent, std::string name) {
     auto& list = parent.AddChild<Engine::ScrollView>(std::move(name));
     list.SetAxes(false, true);
     list.SetMovement(Engine::ScrollMovement::Clamped);
@@ -117,12 +117,18 @@ Engine::ScrollView& AddVerticalList(Engine::Node& parent, std::string name, floa
     content.Rect().pivot = {0.5f, 1};
     content.Rect().anchoredPosition = {};
     content.Rect().sizeDelta = {0, 0};
+    content.Fitter().verticalFit = Engine::FitMode::PreferredSize;
+    return list;
+}
+
+Engine::ScrollView& AddVerticalList(Engine::Node& parent, std::string name, float rowSpacing) {
+    Engine::ScrollView& list = AddVerticalScroll(parent, std::move(name));
+    Engine::Node& content = list.Content();
     auto& column = content.SetLayoutGroup<Engine::VerticalLayout>();
     column.spacing = rowSpacing;
     column.controlChildWidth = true;
     column.controlChildHeight = true;
     column.forceExpandWidth = true;
-    content.Fitter().verticalFit = Engine::FitMode::PreferredSize;
     return list;
 }
 

@@ -39,8 +39,10 @@ MenuButton& AddMenuButton(Engine::Node& parent, std::string name, std::string te
 // A badge dot in the top-right corner of its parent, lit while its node of the badge tree is.
 NotifiableNodeNotification& AddBadge(Engine::Node& parent, NotifiableNodeType type, const Engine::Assets& assets);
 
-// A list that scrolls vertically: its content is a column of full-width rows, each as high as it asks, growing
-// with them from the top.
+// A view that scrolls vertically, clamped: its content is as wide as the view, hangs from the top and grows with
+// what its layout asks for. The caller gives the content its layout.
+Engine::ScrollView& AddVerticalScroll(Engine::Node& parent, std::string name);
+// A vertical scroll whose content is a column of full-width rows, each as high as it asks.
 Engine::ScrollView& AddVerticalList(Engine::Node& parent, std::string name, float rowSpacing);
 
 // A two-column table on paper: headings on the left, values on the right, one line every 10 pixels from the
