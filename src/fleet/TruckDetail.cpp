@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/Text.h"
+#include "fleet/CostumeSelection.h"
 #include "fleet/Trailers.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
@@ -98,7 +99,7 @@ void TruckDetail::Load() {
     TruckViewSlot::Take(shown, truckHolder.Get());
     RefreshLabels();
     SetShown(partsButton, false);
-    SetShown(costumeButton, false);
+    SetShown(costumeButton, HasCostumeScreen());
     SetShown(paintButton, false);
     SetShown(trailersButton, !shown->trailers.empty());
     EvaluateNotifications();
@@ -166,6 +167,22 @@ void TruckDetail::OpenTrailersScreen() {
         return;
     }
     if (Trailers* screen = controller->ShowScreen<Trailers>()) {
+        screen->Load(*shown);
+    }
+}
+
+bool TruckDetail::HasCostumeScreen() const {
+    const Game* controller = game.Get();
+    return controller != nullptr && controller->GetScreen<CostumeSelection>() != nullptr;
+}
+
+void TruckDetail::OpenCostumeScreen() {
+    Game* controller = game.Get();
+    Truck* shown = truck.Get();
+    if (controller == nullptr || shown == nullptr) {
+        return;
+    }
+    if (CostumeSelection* screen = controller->ShowScreen<CostumeSelection>()) {
         screen->Load(*shown);
     }
 }

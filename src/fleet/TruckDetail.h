@@ -42,6 +42,7 @@ public:
     void NextTruck(int direction);
     void ToggleOpenStats();
     void OpenTrailersScreen();
+    void OpenCostumeScreen();
     void DeleteTruck();
     void UpgradeVehicleEngine();
     void UpgradeVehicleTank();
@@ -74,6 +75,8 @@ public:
     Engine::Weak<Engine::Node> paintButton;    // hidden until the paint screen exists
 
 private:
+    // The driver door shows once the scene has the costume screen.
+    bool HasCostumeScreen() const;
     enum class UpgradeKind { Engine, Tank };
     void Upgrade(UpgradeKind kind);
     void ConfirmUpgrade(UpgradeKind kind);

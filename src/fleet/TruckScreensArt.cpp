@@ -215,7 +215,7 @@ void BuildTruckDetailArt(TruckDetail& screen, const Engine::Assets& assets) {
     };
     const Door doors[] = {{"Trailers", "TRAILERS", &TruckDetail::OpenTrailersScreen, &screen.trailersButton},
                           {"Parts", "PARTS", nullptr, &screen.partsButton},
-                          {"Costume", "DRIVER", nullptr, &screen.costumeButton},
+                          {"Costume", "DRIVER", &TruckDetail::OpenCostumeScreen, &screen.costumeButton},
                           {"Paint", "PAINT", nullptr, &screen.paintButton}};
     const float doorWidth = (COLUMN_WIDTH - 4) / 2;
     const float doorsTop = TOP + 2 * CARD_HEIGHT + 9;
