@@ -215,12 +215,21 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         };
         const CityData* tutorialCity = world != nullptr ? world->tutorialStartCity : nullptr;
         BuildWorldMapScreens(game, *assets, tutorialCity != nullptr ? tutorialCity->name : std::string());
-        if (WorldMap* worldMap = game.GetScreen<WorldMap>()) {
+        // Screens register at start-up; here they are found in the tree (the starting-city map is one too).
+        for (WorldMap* worldMap : game.FindAllInChildren<WorldMap>(Engine::IncludeInactive::Yes)) {
             worldMap->openEnRoute = [controller](WorldMap&, Truck& shown) {
                 if (EnRoute* road = controller->ShowScreen<EnRoute>()) {
                     road->Load(shown);
                 }
             };
+        }
+        if (TruckDetail* detail = game.FindInChildren<TruckDetail>(Engine::IncludeInactive::Yes)) {
+            if (Engine::Node* slot = detail->fuelBarSlot.Get()) {
+                FuelBar& bar = BuildFuelBar(*slot, *assets);
+                bar.Rect().Place({1, 1}, {0, 0}, {92, 22});
+                bar.Rect().pivot = {1, 1};
+                detail->fuelBar = Engine::Weak<FuelBar>(&bar);
+            }
         }
         // A truck bought or brought back is deployed from the starting-city map.
         game.Listen(VehicleStats::onStartingCitySelection, [controller](Truck& bought) {

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/Text.h"
 #include "fleet/CostumeSelection.h"
+#include "fleet/FuelBar.h"
 #include "fleet/Trailers.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
@@ -97,6 +98,9 @@ void TruckDetail::Load() {
         return;
     }
     TruckViewSlot::Take(shown, truckHolder.Get());
+    if (FuelBar* bar = fuelBar.Get()) {
+        bar->Load(shown);
+    }
     RefreshLabels();
     SetShown(partsButton, false);
     SetShown(costumeButton, HasCostumeScreen());
@@ -105,7 +109,17 @@ void TruckDetail::Load() {
     EvaluateNotifications();
 }
 
+void TruckDetail::Tick(Engine::DateTime utcNow) {
+    Screen::Tick(utcNow);
+    if (FuelBar* bar = fuelBar.Get()) {
+        bar->UpdateFuelBar();
+    }
+}
+
 void TruckDetail::Hide(bool storeState) {
+    if (FuelBar* bar = fuelBar.Get()) {
+        bar->OnHide();
+    }
     ReleaseTruck();
     Screen::Hide(storeState);
 }

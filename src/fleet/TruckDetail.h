@@ -14,6 +14,8 @@ class Text;
 
 namespace Kivvy {
 
+class FuelBar;
+
 class Truck;
 class Vehicle;
 
@@ -36,6 +38,7 @@ public:
     void Load(Truck& shown);
     void Load() override;
     void Hide(bool storeState) override;
+    void Tick(Engine::DateTime utcNow) override;
 
     // The owned active truck `direction` steps away that stands in a city: trucks on the road are skipped, since
     // an upgrade mid-trip would change their speed under a trip estimate made with the old one.
@@ -61,6 +64,7 @@ public:
     // Scene parts, set by the art.
     Engine::Weak<Engine::Node> truckHolder;
     Engine::Weak<Engine::Node> fuelBarSlot; // where the fuel bar goes
+    Engine::Weak<FuelBar> fuelBar;          // set by the scene, in the slot
     Engine::Weak<Engine::Text> nameLabel;
     Engine::Weak<Engine::Text> rarityLabel;
     Engine::Weak<Engine::Text> statsLabel;

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "fleet/FuelBar.h"
 #include "fleet/Truck.h"
+#include "fleet/TruckDetail.h"
 #include "fleet/TruckState.h"
 #include "services/Analytics.h"
 #include "shell/Game.h"
@@ -104,6 +105,15 @@ TEST_F(MainRoadTest, AJobFromTheCityScreenRidesOnTheRoadScreenAndArrivesAtTheDes
     EXPECT_EQ(city->ShownTruck(), truck);
     EXPECT_FALSE(job) << "the job was delivered";
     KeepScreenshot("main_road_arrived.png");
+
+    // The truck's own screen shows its fuel too.
+    ASSERT_TRUE(harness.Press(*city->truckDetailsButton.Get()));
+    auto* detail = TheGame().GetScreen<TruckDetail>();
+    ASSERT_EQ(TheGame().activeScreen.Get(), detail);
+    ASSERT_NE(detail->fuelBar.Get(), nullptr);
+    EXPECT_TRUE(detail->fuelBar.Get()->ActiveInHierarchy());
+    harness.Advance(1.0);
+    KeepScreenshot("main_road_truck_detail.png");
 }
 
 } // namespace
