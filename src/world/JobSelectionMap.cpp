@@ -767,8 +767,14 @@ std::vector<CargoData> JobSelectionMap::CityCargoOnScreen() const {
 }
 
 void JobSelectionMap::OnTutorialStepEnter() {
-    const std::vector<CargoSelector*> active = ActiveSelectors();
+    std::vector<CargoSelector*> active = ActiveSelectors();
     Game* owner = GetGame();
+    if (active.empty() && owner != nullptr && cityData != nullptr) {
+        // Opened before the city's first jobs came (the game's first second): the tutorial needs one now.
+        owner->SpawnNewJobs(*cityData, owner->UtcNow());
+        Load(cityData, truck);
+        active = ActiveSelectors();
+    }
     if (active.empty() || owner == nullptr) {
         return;
     }

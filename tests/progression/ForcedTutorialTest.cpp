@@ -17,8 +17,11 @@
 #include "shell/Game.h"
 #include "support/GameSceneHarness.h"
 #include "ui/DialogSystem.h"
+#include "world/Cargo.h"
 #include "world/City.h"
+#include "world/CityData.h"
 #include "world/JobSelectionMap.h"
+#include "world/JobSystem.h"
 
 using namespace Kivvy;
 using KivvyTest::GameSceneHarness;
@@ -133,6 +136,20 @@ TEST_F(ForcedTutorialTest, ANewPlayerIsLedFromTheFirstTruckToTheFirstTripAndTheG
 } // namespace
 
 namespace {
+
+// Pressed in the game's first second, the jobs button opens a city that has no jobs yet; the tutorial's job step
+// still finds a card to point at.
+TEST_F(ForcedTutorialTest, TheJobStepFindsACardWhenTheCityHasNoJobsYet) {
+    CityData& start = *TheGame().OwnedActiveTrucks().front()->CurrentCity();
+    for (const CargoHandle& job : start.cargo) {
+        (void)TheGame().Jobs()->CleanUpCargo(job);
+    }
+    start.cargo.clear();
+    ASSERT_TRUE(harness->Press(Highlighted()));
+    harness->Advance(0.1);
+    ASSERT_EQ(Tutorial().CurrentTutorialStep(), 2);
+    EXPECT_TRUE(harness->Press(Highlighted()));
+}
 
 TEST(ForcedTutorialRefusalTest, BadStepDataIsRefusedWithALogLineAndLeavesTheScreenUncovered) {
     struct Case {
