@@ -114,27 +114,9 @@ void FleetTruckCard::SetGrey(bool grey) {
 }
 
 void FleetTruckCard::ShowIdle() {
-    ShowCargo();
-    SetGrey(false);
-    if (Engine::Node* bar = progressBar.progressParent.Get()) {
-        bar->SetActive(false);
-    }
-    if (EnRouteBackgroundSetter* backdrop = enRouteBackground.Get()) {
-        backdrop->SetActive(false);
-    }
-    if (Engine::Node* ribbon = cityNameRibbonObject.Get()) {
-        ribbon->SetActive(true);
-    }
-    Truck* shown = truck.Get();
+    const Truck* shown = truck.Get();
     const CityData* city = shown != nullptr ? shown->CurrentCity() : nullptr;
-    if (Engine::Text* label = cityNameText.Get()) {
-        label->SetText(city != nullptr ? FleetGrid::Upper(city->name) : "");
-    }
-    state = FleetCategory::Idle;
-    if (shown != nullptr) {
-        shown->StopDrivingAnimation();
-        shown->HideRefuelVehicle();
-    }
+    ShowStanding(FleetCategory::Idle, city != nullptr ? FleetGrid::Upper(city->name) : "");
 }
 
 void FleetTruckCard::ShowOnRoad() {
@@ -166,8 +148,13 @@ void FleetTruckCard::ShowOnRoad() {
 }
 
 void FleetTruckCard::ShowInactive() {
+    ShowStanding(FleetCategory::Inactive, REACTIVATE_TEXT);
+}
+
+// Idle and inactive cards look alike: the ribbon with a text instead of the moving road, grey when inactive.
+void FleetTruckCard::ShowStanding(FleetCategory standing, const std::string& ribbonText) {
     ShowCargo();
-    SetGrey(true);
+    SetGrey(standing == FleetCategory::Inactive);
     if (Engine::Node* bar = progressBar.progressParent.Get()) {
         bar->SetActive(false);
     }
@@ -178,9 +165,9 @@ void FleetTruckCard::ShowInactive() {
         ribbon->SetActive(true);
     }
     if (Engine::Text* label = cityNameText.Get()) {
-        label->SetText(REACTIVATE_TEXT);
+        label->SetText(ribbonText);
     }
-    state = FleetCategory::Inactive;
+    state = standing;
     if (Truck* shown = truck.Get()) {
         shown->StopDrivingAnimation();
         shown->HideRefuelVehicle();

@@ -88,6 +88,7 @@ private:
     void ShowIdle();
     void ShowOnRoad();
     void ShowInactive();
+    void ShowStanding(FleetCategory standing, const std::string& ribbonText);
     void UpdateProgress();
 
     Engine::Weak<Game> game;

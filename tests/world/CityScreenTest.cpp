@@ -21,6 +21,7 @@
 #include "fleet/TruckData.h"
 #include "fleet/TruckDetail.h"
 #include "shell/Game.h"
+#include "support/DialogReading.h"
 #include "support/GameSceneHarness.h"
 #include "ui/ButtonSettings.h"
 #include "ui/AudioManager.h"
@@ -95,17 +96,8 @@ protected:
         truck.MoveToCity(city);
         return truck;
     }
-    static std::string TopHeader() {
-        const DialogWindow* top = DialogSystem::TopDialog();
-        return top != nullptr ? top->Header() : "";
-    }
-    static std::string TopText() {
-        const DialogWindow* top = DialogSystem::TopDialog();
-        const Engine::Text* text =
-            top != nullptr ? top->ContentContainer().FindInChildren<Engine::Text>(Engine::IncludeInactive::Yes)
-                           : nullptr;
-        return text != nullptr ? text->GetText() : "";
-    }
+    static std::string TopHeader() { return KivvyTest::TopDialogHeader(); }
+    static std::string TopText() { return KivvyTest::TopDialogText(); }
     static void ClickTop(int index) { DialogSystem::TopDialog()->ButtonAt(index)->Click(); }
     std::int64_t Keys() { return TheGame().PlayerWallet().AmountOf(CurrencyType::CityKeys); }
     void SetBalance(CurrencyType type, std::int64_t amount) {

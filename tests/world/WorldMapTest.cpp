@@ -14,6 +14,7 @@
 #include "fleet/Truck.h"
 #include "progression/TaskSystem.h"
 #include "shell/Game.h"
+#include "support/DialogReading.h"
 #include "support/GameSceneHarness.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
@@ -93,17 +94,8 @@ protected:
     void SetKeys(std::int64_t amount) {
         TheGame().PlayerWallet().currencies[CurrencyType::CityKeys] = Currency(CurrencyType::CityKeys, amount);
     }
-    static std::string TopHeader() {
-        const DialogWindow* top = DialogSystem::TopDialog();
-        return top != nullptr ? top->Header() : "";
-    }
-    static std::string TopText() {
-        const DialogWindow* top = DialogSystem::TopDialog();
-        const Engine::Text* text =
-            top != nullptr ? top->ContentContainer().FindInChildren<Engine::Text>(Engine::IncludeInactive::Yes)
-                           : nullptr;
-        return text != nullptr ? text->GetText() : "";
-    }
+    static std::string TopHeader() { return KivvyTest::TopDialogHeader(); }
+    static std::string TopText() { return KivvyTest::TopDialogText(); }
     static void ClickTop(const std::string& label) {
         for (const auto& button : DialogSystem::TopDialog()->Buttons()) {
             if (button.Get() != nullptr && button.Get()->Label() == label) {
