@@ -15,6 +15,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "platform/DesktopAdMediationService.h"
 #include "platform/DesktopConsentService.h"
+#include "platform/DesktopLocalNotificationsService.h"
 #include "platform/JsonLinesAnalyticsService.h"
 #include "platform/JsonLinesAttributionService.h"
 #include "platform/LocalCloud.h"
@@ -23,6 +24,7 @@
 #include "economy/ShopContent.h"
 #include "services/Analytics.h"
 #include "services/AppsFlyerManager.h"
+#include "services/OSNotificationManager.h"
 #include "services/RemoteConfig.h"
 #include "services/ServiceSettings.h"
 #include "shell/ExperienceTable.h"
@@ -104,6 +106,15 @@ void KivvyApp::Start(Engine::Application& application) {
             DialogSystem::TextDialog("LOCAL TEST STORE", question, {cancel, buy});
         });
 
+    localNotifications = std::make_unique<Platform::DesktopLocalNotificationsService>(
+        Engine::Paths::DataFolder() / Platform::DesktopLocalNotificationsService::FILE_NAME,
+        application.Wall().UtcNow());
+    notifications = std::make_unique<OSNotificationManager>(*localNotifications, *preferences, application.Wall());
+    if (assets != nullptr) {
+        notifications->dialogNotificationHeader = &assets->GetSprite("ui/notifications/bell");
+    }
+    notifications->Initialize();
+
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
     DialogSystem::LoadSettings(Engine::Paths::AssetsFolder() / "data");
     // One sound player for the whole run, across scene loads.
@@ -122,6 +133,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.analytics = analytics.get();
         context.attribution = attribution.get();
         context.store = store.get();
+        context.notifications = notifications.get();
         context.os = os.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
         context.restartScene = [this] { (void)scenes->RestartScene(); };

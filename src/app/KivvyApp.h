@@ -25,6 +25,7 @@ class AdMediationService;
 class AnalyticsService;
 class AttributionService;
 class ConsentService;
+class LocalNotificationsService;
 class RemoteConfigService;
 class StoreService;
 } // namespace Platform
@@ -34,6 +35,7 @@ namespace Kivvy {
 class CargoContent;
 class ConsentDialog;
 class EnRouteBackgroundData;
+class OSNotificationManager;
 class RewardedVideoPlaceholderPresenter;
 class TruckCatalog;
 class Game;
@@ -91,6 +93,9 @@ private:
     std::optional<Crestavel::Ads::GDPRConsent::ScopedServices> consentServices;
     std::optional<AdsManager::ScopedServices> adServices;
     std::unique_ptr<Platform::StoreService> store;
+    // Scheduled notifications kept in the data folder; what fell due while closed is shown at the next start.
+    std::unique_ptr<Platform::LocalNotificationsService> localNotifications;
+    std::unique_ptr<OSNotificationManager> notifications;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

@@ -74,6 +74,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"ShowActiveScreen", &Game::ShowActiveScreen},
         {"WaitForTutorial", &Game::WaitForTutorial},
         {"EvaluateNotifications", &Game::EvaluateNotifications},
+        {"CancelAllNotifications", &Game::CancelAllNotifications},
         {"StartGameTick", &Game::StartGameTick},
         {"SetInitialized", &Game::SetInitialized},
         {"SubscribeToCityLock", &Game::SubscribeToCityLock},
@@ -413,6 +414,9 @@ void Game::OnApplicationPause(bool paused) {
     if (!paused || !saveData.tutorialFinished) {
         // Time in the background is never counted as play.
         Analytics::ResetTimeInGameRequest();
+        if (!paused) {
+            CancelAllNotifications();
+        }
         return;
     }
     onApplicationPauseScreens.clear();
@@ -435,6 +439,7 @@ void Game::OnApplicationPause(bool paused) {
         }
     }
     onApplicationPauseScreens.clear();
+    ScheduleNotifications();
     Analytics::UpdateTimeInGame();
 }
 

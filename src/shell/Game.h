@@ -60,7 +60,7 @@ class VehiclePart;
 // shell/Game.cpp (core, start-up, tick, back key, quit, pause, queries), shell/GameSave.cpp (the device save),
 // ui/GameScreens.cpp (screens), ui/GameAudio.cpp (sound settings), world/GameCities.cpp (cities and roads),
 // world/GameJobs.cpp (jobs), fleet/GameTrucks.cpp (trucks), economy/GameRewards.cpp (arrival payout and level-up
-// rewards), services/GameAnalytics.cpp (analytics).
+// rewards), services/GameAnalytics.cpp (analytics), services/GameNotifications.cpp (OS notifications).
 class Game final : public Engine::Node,
                    public ICanvasChangeListener,
                    public ICityWallet,
@@ -141,6 +141,11 @@ public:
     void OnBackKey();
     // The application was paused (minimised, about to close) or resumed.
     void OnApplicationPause(bool paused);
+    // On pause: cancels what is scheduled, then schedules the new season, unclaimed pass rewards, the daily tasks
+    // and the last arrival (services/GameNotifications.cpp).
+    void ScheduleNotifications();
+    // At start and on resume; first shows what fell due while the game was closed, where the OS could not.
+    void CancelAllNotifications();
     // One pass of the world tick at the given moment.
     void TickWorld(Engine::DateTime utcNow);
 

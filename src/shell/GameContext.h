@@ -26,6 +26,7 @@ class CargoContent;
 struct CloudSaveState;
 class EnRouteBackgroundData;
 class IDialogPort;
+class OSNotificationManager;
 class TruckCatalog;
 class WorldContent;
 
@@ -62,6 +63,7 @@ struct GameContext {
     Platform::StoreService* store = nullptr;             // the in-app store; none: paid items are not sold
     // The account id of the signed-in cloud account, empty when none is; none: no cloud backend.
     std::function<std::string()> signedInAccountId;
+    OSNotificationManager* notifications = nullptr; // the OS notifications; none: nothing is scheduled
     const CloudSaveState* cloud = nullptr; // what the boot's cloud read found; none: nothing was read
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
 };

@@ -68,6 +68,7 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.analytics = &analytics;
     context.attribution = &attribution;
     context.store = &inAppStore;
+    context.notifications = &notifications;
     context.os = &os;
     context.signedInAccountId = [this] { return accountId; };
     context.cloud = options.cloud;

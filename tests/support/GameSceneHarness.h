@@ -15,7 +15,9 @@
 #include "engine/store/PreferenceStore.h"
 #include "platform/FakeAnalyticsService.h"
 #include "platform/FakeAttributionService.h"
+#include "platform/FakeLocalNotificationsService.h"
 #include "platform/FakeStoreService.h"
+#include "services/OSNotificationManager.h"
 #include "shell/Game.h"
 #include "shell/GameContext.h"
 #include "shell/GameTime.h"
@@ -117,6 +119,8 @@ public:
     Platform::FakeAnalyticsService analytics;
     Platform::FakeAttributionService attribution;
     Platform::FakeStoreService inAppStore; // the paid items' store; before the scene, so it outlives the game
+    Platform::FakeLocalNotificationsService localNotifications;
+    Kivvy::OSNotificationManager notifications{localNotifications, *store, wall};
     RecordingOs os;        // the pages the game opens and its clipboard
     std::string accountId; // the signed-in cloud account the controller sees; empty: none
     int quitRequests = 0;
