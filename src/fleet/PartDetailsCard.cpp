@@ -48,7 +48,8 @@ void PartDetailsCard::ShowCardDetails(VehiclePart& part, int count, std::functio
     const Truck* owner = part.owner;
     const RarityData& style = Style(owner != nullptr ? owner->rarity : VehicleRarity::Common);
     TruckDetail::SetLabelText(partName, part.name);
-    TruckDetail::SetLabelText(truckText, TruckText(owner != nullptr ? owner->vehicleName : std::string(), style.truckTextColor));
+    TruckDetail::SetLabelText(truckText,
+                              TruckText(owner != nullptr ? owner->vehicleName : std::string(), style.truckTextColor));
     if (Engine::Image* band = ribbon.Get()) {
         band->SetColor(style.ribbonColor);
     }
@@ -68,7 +69,8 @@ void PartDetailsCard::ShowCardDetails(VehiclePart& part, int count, std::functio
     if (ProgressBar* bar = progressBar.Get()) {
         bar->SetRatio(top || cost <= 0 ? 1.0f : static_cast<float>(part.Duplicates()) / static_cast<float>(cost));
     }
-    TruckDetail::SetLabelText(progressText, top ? "Max lvl" : std::to_string(part.Duplicates()) + "/" + std::to_string(cost));
+    TruckDetail::SetLabelText(progressText,
+                              top ? "Max lvl" : std::to_string(part.Duplicates()) + "/" + std::to_string(cost));
     if (Engine::Node* arrow = upgradeArrow.Get()) {
         arrow->SetActive(!top && part.Duplicates() >= cost);
     }

@@ -23,8 +23,8 @@ constexpr NotifiableNodeType PART_SLOT_BADGES[] = {NotifiableNodeType::PartSlot1
                                                    NotifiableNodeType::PartSlot3};
 
 ButtonData YellowConfirm(std::string label, std::function<void()> action) {
-    return ButtonData{false,           std::move(label),          ButtonColor::Yellow,
-                      std::move(action), {0, 0}, DialogButtonType::Confirm, DialogButtonPostAction::None};
+    return ButtonData{false,  std::move(label),          ButtonColor::Yellow,         std::move(action),
+                      {0, 0}, DialogButtonType::Confirm, DialogButtonPostAction::None};
 }
 
 } // namespace
@@ -176,8 +176,7 @@ void Parts::SelectPart(PartSelector& selector) {
 
 void Parts::RefreshView() {
     const Truck* shown = truck.Get();
-    if (shown != nullptr && selectedPartSlotIndex >= 0 &&
-        selectedPartSlotIndex < static_cast<int>(partSlots.size())) {
+    if (shown != nullptr && selectedPartSlotIndex >= 0 && selectedPartSlotIndex < static_cast<int>(partSlots.size())) {
         if (PartSlot* widget = partSlots[static_cast<std::size_t>(selectedPartSlotIndex)].Get()) {
             widget->Load(EquippedPart());
         }
@@ -202,8 +201,9 @@ void Parts::RefreshLabels() {
                 TruckDetail::SetLabelText(upgradePriceLabel, cost->ToString());
             }
         } else {
-            TruckDetail::SetLabelText(upgradePriceLabel,
-                    part->MissingDuplicatesCost(part->NextUpgradeDuplicateCost() - part->Duplicates()).ToString());
+            TruckDetail::SetLabelText(
+                upgradePriceLabel,
+                part->MissingDuplicatesCost(part->NextUpgradeDuplicateCost() - part->Duplicates()).ToString());
         }
     }
     const bool upgradable = part != nullptr && !part->IsMaxLevel();

@@ -83,7 +83,7 @@ private:
     Engine::Weak<Truck> truck;
     Engine::ToggleGroup* toggleGroup = nullptr; // own child
     Engine::ToggleGroup* slotGroup = nullptr;   // own child
-    std::vector<PartSelector*> partSelectors;  // children of the list; created on demand, never destroyed
+    std::vector<PartSelector*> partSelectors;   // children of the list; created on demand, never destroyed
     std::vector<Engine::ScopedConnection> selectorLinks;
     std::vector<Engine::ScopedConnection> slotLinks; // while shown
     int selectedPartSlotIndex = 0;

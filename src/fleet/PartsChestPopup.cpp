@@ -197,9 +197,9 @@ void PartsChestPopup::PlaceCard(int reward) {
 
 void PartsChestPopup::ShowDetails(int reward, std::function<void()> onContinue) {
     PartDetailsCard* details = detailsCard.Get();
-    VehiclePart* part =
-        reward >= 0 && reward < static_cast<int>(rewards.size()) ? rewards[static_cast<std::size_t>(reward)].part.Get()
-                                                                 : nullptr;
+    VehiclePart* part = reward >= 0 && reward < static_cast<int>(rewards.size())
+                            ? rewards[static_cast<std::size_t>(reward)].part.Get()
+                            : nullptr;
     if (details == nullptr || part == nullptr) {
         // Nothing to show: go on as if the card had been closed.
         if (onContinue) {

@@ -89,7 +89,7 @@ private:
     CrateState currentState = CrateState::Appearing;
     int rewardIndex = 0;
     std::vector<Engine::Weak<RewardView>> cards; // created on demand and reused, by reward position
-    std::vector<int> cardRewardIndex;           // parallel to cards; -1 for a card not in use
+    std::vector<int> cardRewardIndex;            // parallel to cards; -1 for a card not in use
     std::optional<ChestStoredState> storedState;
 };
 

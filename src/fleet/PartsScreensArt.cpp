@@ -70,7 +70,7 @@ Engine::Image& Panel(Engine::Node& parent, const char* name, Engine::Vector2 top
 }
 
 // One entry of a parts list: the well with the part's icon, its level and its duplicates.
-void BuildEntryArt(PartSelector& entry, const Engine::Assets& assets) {
+void BuildEntryArt(PartSelector& entry, const Engine::Assets& assets, float width = ENTRY_WIDTH) {
     entry.assets = &assets;
     entry.Toggle().SetSprites(&Art(assets, "entry"), &Art(assets, "entry_on"));
     entry.Toggle().SetType(Engine::ImageType::Sliced);
@@ -83,29 +83,29 @@ void BuildEntryArt(PartSelector& entry, const Engine::Assets& assets) {
     Engine::Image& check = Icon(entry, "Check", &Art(assets, "check"), {1, 1}, {-3, -3}, {8, 6});
     entry.checkIcon = Engine::Weak<Engine::Node>(&check);
     Engine::Text& level = Label(entry, "Level", assets, "sunflower_light", Engine::HorizontalAlignment::Center);
-    level.Rect().Place({0.5f, 0}, {0, 12}, {ENTRY_WIDTH, 9});
+    level.Rect().Place({0.5f, 0}, {0, 12}, {width, 9});
     entry.levelLabel = Engine::Weak<Engine::Text>(&level);
     Engine::Text& parts = Label(entry, "Parts", assets, "snow", Engine::HorizontalAlignment::Center);
-    parts.Rect().Place({0.5f, 0}, {0, 3}, {ENTRY_WIDTH, 9});
+    parts.Rect().Place({0.5f, 0}, {0, 3}, {width, 9});
     entry.partsLabel = Engine::Weak<Engine::Text>(&parts);
 }
 
-Parts::SelectorFactory EntryFactory(const Engine::Assets& assets) {
-    return [&assets](Engine::Node& list) -> PartSelector& {
+Parts::SelectorFactory EntryFactory(const Engine::Assets& assets, float width = ENTRY_WIDTH) {
+    return [&assets, width](Engine::Node& list) -> PartSelector& {
         auto& entry = list.AddChild<PartSelector>();
-        entry.Rect().Place({0, 1}, {}, {ENTRY_WIDTH, ENTRY_HEIGHT});
-        BuildEntryArt(entry, assets);
+        entry.Rect().Place({0, 1}, {}, {width, ENTRY_HEIGHT});
+        BuildEntryArt(entry, assets, width);
         return entry;
     };
 }
 
 // A row of entries from the left, wrapping after `columns`.
 Engine::Node& EntryGrid(Engine::Node& parent, const char* name, Engine::Vector2 topLeft, Engine::Vector2 size,
-                        int columns) {
+                        int columns, float cellWidth = ENTRY_WIDTH) {
     auto& grid = parent.AddChild<Engine::Node>(name);
     grid.Rect().Place({0, 1}, topLeft, size);
     auto& layout = grid.SetLayoutGroup<Engine::GridLayout>();
-    layout.cellSize = {ENTRY_WIDTH, ENTRY_HEIGHT};
+    layout.cellSize = {cellWidth, ENTRY_HEIGHT};
     layout.spacing = {ENTRY_SPACING, ENTRY_SPACING};
     layout.constraint = Engine::GridLayout::Constraint::FixedColumnCount;
     layout.constraintCount = columns;
@@ -155,8 +155,8 @@ void BuildPartsArt(Parts& screen, const Engine::Assets& assets) {
 
     // The equipped part: its name, its effect and its upgrade.
     const float infoTop = TOP + ENTRY_HEIGHT + 12;
-    Engine::Image& info = Panel(screen, "Info", {COLUMN_LEFT, -infoTop}, {COLUMN_WIDTH, 180 - infoTop - MARGIN},
-                                assets);
+    Engine::Image& info =
+        Panel(screen, "Info", {COLUMN_LEFT, -infoTop}, {COLUMN_WIDTH, 180 - infoTop - MARGIN}, assets);
     Engine::Text& name = Label(info, "Name", assets, "ink");
     name.Rect().Place({0, 1}, {6, -5}, {COLUMN_WIDTH - 12, 9});
     screen.partNameLabel = Engine::Weak<Engine::Text>(&name);
@@ -165,7 +165,7 @@ void BuildPartsArt(Parts& screen, const Engine::Assets& assets) {
     effect.Rect().Place({0, 1}, {6, -16}, {COLUMN_WIDTH - 12, 36});
     screen.effectLabel = Engine::Weak<Engine::Text>(&effect);
     Engine::Text& hint = Label(info, "Hint", assets, "asphalt");
-    hint.SetText("Duplicates and a price");
+    hint.SetText("Next level:");
     hint.Rect().Place({0, 0}, {6, BUTTON_HEIGHT + 8}, {COLUMN_WIDTH - 12, 9});
     screen.upgradeHint = Engine::Weak<Engine::Node>(&hint);
     Engine::Button& upgrade = PushButton(
@@ -176,17 +176,18 @@ void BuildPartsArt(Parts& screen, const Engine::Assets& assets) {
     Icon(upgrade, "Arrow", &Art(assets, "upgrade_arrow"), {0, 0.5f}, {5, 0}, {7, 8});
     screen.upgradeButton = Engine::Weak<Engine::Node>(&upgrade);
 
+    // The scrap yard's door, in the stage's corner.
     Engine::Button& scrap = PushButton(
-        screen, "Scrap", "blue", screen, [](Parts& s) { s.OpenScrapScreen(); }, assets);
-    scrap.Rect().Place({0, 0}, {MARGIN, MARGIN - 1}, {STAGE_WIDTH, BUTTON_HEIGHT});
-    ButtonLabel(scrap, "SCRAP YARD", assets).SetColor(assets.Colors().Get("snow"));
+        *holder.Parent(), "Scrap", "blue", screen, [](Parts& s) { s.OpenScrapScreen(); }, assets);
+    scrap.Rect().Place({1, 1}, {-3, -3}, {44, BUTTON_HEIGHT});
+    ButtonLabel(scrap, "SCRAP", assets).SetColor(assets.Colors().Get("snow"));
 }
 
 std::shared_ptr<const Engine::AnimatorController> CrusherController(const Engine::Assets& assets) {
     auto controller = std::make_shared<Engine::AnimatorController>();
     controller->AddState("Still", Engine::AnimationClip::Frames({&Art(assets, "crusher_idle")}));
-    controller->AddState("Crushing",
-                         Engine::AnimationClip::Frames({&Art(assets, "crusher_idle"), &Art(assets, "crusher_down")}, 3));
+    controller->AddState(
+        "Crushing", Engine::AnimationClip::Frames({&Art(assets, "crusher_idle"), &Art(assets, "crusher_down")}, 3));
     const std::string flag(ScrapScreen::CRUSHING_FLAG);
     controller->AddTransition("Still", "Crushing").When(flag, true);
     controller->AddTransition("Crushing", "Still").When(flag, false);
@@ -196,18 +197,20 @@ std::shared_ptr<const Engine::AnimatorController> CrusherController(const Engine
 void BuildScrapArt(ScrapScreen& screen, const Engine::Assets& assets) {
     Backdrop(screen, assets);
     screen.assets = &assets;
-    constexpr float leftWidth = 3 * ENTRY_WIDTH + 2 * ENTRY_SPACING + 8;
+    // Wider entries than the parts screen's: "12/2171" needs 42 pixels.
+    constexpr float entryWidth = ENTRY_WIDTH + 4;
+    constexpr float leftWidth = 3 * entryWidth + 2 * ENTRY_SPACING + 8;
 
     // The truck's parts, three to a row.
     Engine::Image& listPanel = Panel(screen, "List", {MARGIN, -TOP}, {leftWidth, 2 * ENTRY_HEIGHT + 12}, assets);
-    Engine::Node& grid = EntryGrid(listPanel, "Entries", {4, -4}, {leftWidth - 8, 2 * ENTRY_HEIGHT + 4}, 3);
+    Engine::Node& grid = EntryGrid(listPanel, "Entries", {4, -4}, {leftWidth - 8, 2 * ENTRY_HEIGHT + 4}, 3, entryWidth);
     screen.listContent = Engine::Weak<Engine::Node>(&grid);
-    screen.makeSelector = EntryFactory(assets);
+    screen.makeSelector = EntryFactory(assets, entryWidth);
 
     // The chosen part and how many of its duplicates go in.
     const float chooseTop = TOP + 2 * ENTRY_HEIGHT + 16;
-    Engine::Image& choose = Panel(screen, "Choice", {MARGIN, -chooseTop}, {leftWidth, 180 - chooseTop - MARGIN},
-                                  assets);
+    Engine::Image& choose =
+        Panel(screen, "Choice", {MARGIN, -chooseTop}, {leftWidth, 180 - chooseTop - MARGIN}, assets);
     Engine::Image& icon = Icon(choose, "PartIcon", nullptr, {0, 1}, {5, -5}, {16, 16});
     screen.partIcon = Engine::Weak<Engine::Image>(&icon);
     Engine::Image& none = Icon(choose, "NoPartIcon", &Art(assets, "empty"), {0, 1}, {8, -8}, {10, 10});
@@ -226,8 +229,6 @@ void BuildScrapArt(ScrapScreen& screen, const Engine::Assets& assets) {
     scrapIcon.Rect().Place({1, 1}, {-5, -14}, {10, 9});
     auto& slider = choose.AddChild<Engine::Slider>("Slider");
     slider.SetSprites(&Art(assets, "slider_track"), &Art(assets, "slider_fill"), &Art(assets, "slider_handle"));
-    slider.Track().SetType(Engine::ImageType::Sliced);
-    slider.Fill().SetType(Engine::ImageType::Sliced);
     slider.Rect().Place({0.5f, 0}, {0, 6}, {leftWidth - 16, 9});
     screen.slider = Engine::Weak<Engine::Slider>(&slider);
 
@@ -236,9 +237,9 @@ void BuildScrapArt(ScrapScreen& screen, const Engine::Assets& assets) {
     cover.Rect().Place({0, 1}, {MARGIN, -TOP}, {leftWidth, 180 - TOP - MARGIN});
     cover.SetColor(assets.Colors().Get("ink").WithAlpha(0.55f));
     cover.SetRaycastTarget(true); // the choice takes no presses meanwhile
-    Engine::Text& busy = Label(cover, "Text", assets, "snow", Engine::HorizontalAlignment::Center,
-                               Engine::VerticalAlignment::Middle);
-    busy.SetText("CRUSHER BUSY");
+    Engine::Text& busy =
+        Label(cover, "Text", assets, "snow", Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
+    busy.SetText("CRUSHER IN USE");
     busy.Rect().Stretch();
     screen.inProgressOverlay = Engine::Weak<Engine::Node>(&cover);
 
@@ -256,14 +257,14 @@ void BuildScrapArt(ScrapScreen& screen, const Engine::Assets& assets) {
     screen.crusherAnimator = Engine::Weak<Engine::Animator>(&animator);
     Engine::Text& status = Label(yard, "Status", assets, "snow", Engine::HorizontalAlignment::Center);
     status.SetWrapping(Engine::TextWrapping::Wrap);
-    status.Rect().Place({0.5f, 1}, {0, -47}, {rightWidth - 8, 18});
+    status.Rect().Place({0.5f, 1}, {0, -46}, {rightWidth - 8, 18});
     screen.crusherStatusLabel = Engine::Weak<Engine::Text>(&status);
-    Engine::Text& crusherReward = Label(yard, "Reward", assets, "rust_light", Engine::HorizontalAlignment::Center);
-    crusherReward.Rect().Place({0.5f, 1}, {-5, -67}, {40, 9});
+    Engine::Text& crusherReward = Label(yard, "Reward", assets, "rust_light", Engine::HorizontalAlignment::Right);
+    crusherReward.Rect().Place({0.5f, 1}, {-8, -70}, {40, 9});
     screen.crusherRewardLabel = Engine::Weak<Engine::Text>(&crusherReward);
     Engine::Text& crusherIcon = Label(yard, "ScrapIcon", assets, "rust");
     crusherIcon.SetText("<sprite=11>");
-    crusherIcon.Rect().Place({0.5f, 1}, {20, -67}, {10, 9});
+    crusherIcon.Rect().Place({0.5f, 1}, {18, -70}, {10, 9});
 
     const float buttonsY = 5 + BUTTON_HEIGHT + 3;
     Engine::Button& start = PushButton(
@@ -292,20 +293,19 @@ void BuildScrapArt(ScrapScreen& screen, const Engine::Assets& assets) {
 
 std::shared_ptr<const Engine::AnimatorController> CrateController(const Engine::Assets& assets) {
     auto controller = std::make_shared<Engine::AnimatorController>();
-    Engine::AnimationClip appear = Engine::AnimationClip::Frames({&Art(assets, "crate_closed")}, CRATE_FRAME_RATE,
-                                                                 false);
+    Engine::AnimationClip appear =
+        Engine::AnimationClip::Frames({&Art(assets, "crate_closed")}, CRATE_FRAME_RATE, false);
     appear.scaleX = Engine::AnimationCurve::EaseInOut(0, 0.25f, 0.3f, 1);
     appear.scaleY = Engine::AnimationCurve::EaseInOut(0, 0.25f, 0.3f, 1);
     controller->AddState("RewardCrateAppear", appear);
-    controller->AddState("RewardCrateIdle", Engine::AnimationClip::Frames(
-                                                {&Art(assets, "crate_closed"), &Art(assets, "crate_closed"),
-                                                 &Art(assets, "crate_shake"), &Art(assets, "crate_closed")},
-                                                CRATE_FRAME_RATE));
-    controller->AddState("RewardCrateOpen", Engine::AnimationClip::Frames({&Art(assets, "crate_shake"),
-                                                                           &Art(assets, "crate_closed"),
-                                                                           &Art(assets, "crate_shake"),
-                                                                           &Art(assets, "crate_lifting")},
-                                                                          CRATE_FRAME_RATE * 2, false));
+    controller->AddState("RewardCrateIdle",
+                         Engine::AnimationClip::Frames({&Art(assets, "crate_closed"), &Art(assets, "crate_closed"),
+                                                        &Art(assets, "crate_shake"), &Art(assets, "crate_closed")},
+                                                       CRATE_FRAME_RATE));
+    controller->AddState("RewardCrateOpen",
+                         Engine::AnimationClip::Frames({&Art(assets, "crate_shake"), &Art(assets, "crate_closed"),
+                                                        &Art(assets, "crate_shake"), &Art(assets, "crate_lifting")},
+                                                       CRATE_FRAME_RATE * 2, false));
     controller->AddState("RewardCrateOpened", Engine::AnimationClip::Frames({&Art(assets, "crate_open")}));
     return controller;
 }
@@ -314,10 +314,10 @@ void BuildDetailsCardArt(PartDetailsCard& card, const Engine::Assets& assets) {
     card.assets = &assets;
     card.common = {&Art(assets, "backlight"), &Art(assets, "card_common"), assets.Colors().Get("sand_dark"),
                    assets.Colors().Get("wood")};
-    card.rare = {&Art(assets, "backlight"), &Art(assets, "card_rare"), assets.Colors().Get("sky_dark"),
+    card.rare = {&Art(assets, "backlight"), &Art(assets, "card_rare"), assets.Colors().Get("sky"),
                  assets.Colors().Get("sky_dark")};
     card.epic = {&Art(assets, "backlight"), &Art(assets, "card_epic"), assets.Colors().Get("plum"),
-                 assets.Colors().Get("sunflower_light")};
+                 assets.Colors().Get("plum")};
     card.Rect().Place({0.5f, 0.5f}, {0, 4}, {DETAILS_WIDTH, DETAILS_HEIGHT});
     auto& face = card.AddChild<Engine::Button>("Face");
     face.SetSprites({&Art(assets, "card_common"), &Art(assets, "card_common"), nullptr});
@@ -329,15 +329,18 @@ void BuildDetailsCardArt(PartDetailsCard& card, const Engine::Assets& assets) {
         }
     });
     card.background = Engine::Weak<Engine::Image>(&face);
+    // Paper inside the rarity's frame, so every line reads on any of them.
+    Engine::Image& paper = Sliced(face, "Paper", assets.GetSprite("ui/dialog/window"));
+    paper.Rect().Stretch(5, 5, 5, 19);
     Engine::Image& ribbon = Sliced(face, "Ribbon", Art(assets, "ribbon"));
     ribbon.Rect().Place({0.5f, 1}, {0, -4}, {DETAILS_WIDTH - 8, 13});
     card.ribbon = Engine::Weak<Engine::Image>(&ribbon);
-    Engine::Text& name = Label(ribbon, "Name", assets, "ink", Engine::HorizontalAlignment::Center,
-                               Engine::VerticalAlignment::Middle);
+    Engine::Text& name =
+        Label(ribbon, "Name", assets, "snow", Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
     name.Rect().Stretch(0, 1, 0, 0);
     card.partName = Engine::Weak<Engine::Text>(&name);
     Engine::Text& truck = Label(face, "Truck", assets, "ink", Engine::HorizontalAlignment::Center);
-    truck.Rect().Place({0.5f, 1}, {0, -19}, {DETAILS_WIDTH - 8, 18});
+    truck.Rect().Place({0.5f, 1}, {0, -21}, {DETAILS_WIDTH - 8, 18});
     card.truckText = Engine::Weak<Engine::Text>(&truck);
     Engine::Image& glow = Sliced(face, "Backlight", Art(assets, "backlight"));
     glow.Rect().Place({0.5f, 1}, {0, -39}, {28, 28});
@@ -377,7 +380,7 @@ RewardView& BuildGridCard(Engine::Node& grid, std::function<void()> onClick, con
     card.backgroundImage = Engine::Weak<Engine::Image>(&face);
     Engine::Image& icon = Icon(face, "Icon", nullptr, {0.5f, 1}, {0, -3}, {16, 16});
     card.icon = Engine::Weak<Engine::Image>(&icon);
-    Engine::Text& count = Label(face, "Count", assets, "ink", Engine::HorizontalAlignment::Center);
+    Engine::Text& count = Label(face, "Count", assets, "snow", Engine::HorizontalAlignment::Center);
     count.Rect().Place({0.5f, 0}, {0, 2}, {CARD_WIDTH, 9});
     card.descriptionLabel = Engine::Weak<Engine::Text>(&count);
     return card;
@@ -390,14 +393,17 @@ void BuildChestArt(PartsChestPopup& popup, const Engine::Assets& assets) {
     popup.rareCardBackground = &Art(assets, "card_rare");
     popup.epicCardBackground = &Art(assets, "card_epic");
 
-    Engine::Text& heading = Label(popup, "Title", assets, "sunflower_light", Engine::HorizontalAlignment::Center);
+    Engine::Image& board = Sliced(popup, "Board", assets.GetSprite("ui/truck_screens/stats_panel"));
+    board.SetRaycastTarget(true); // presses that miss the crate and the cards stop here
+    board.Rect().Place({0.5f, 0.5f}, {0, -6}, {236, 140});
+    Engine::Text& heading = Label(board, "Title", assets, "sunflower_light", Engine::HorizontalAlignment::Center);
     heading.SetText("NEW PARTS!");
-    heading.Rect().Place({0.5f, 1}, {0, -TOP - 2}, {120, 9});
+    heading.Rect().Place({0.5f, 1}, {0, -5}, {120, 9});
 
     const Engine::Sprite& closed = Art(assets, "crate_closed");
     auto& crate = popup.AddChild<Engine::Button>("Crate");
     crate.SetSprites({&closed, &closed, nullptr});
-    crate.Rect().Place({0.5f, 0.5f}, {0, 20}, closed.Size());
+    crate.Rect().Place({0.5f, 0.5f}, {0, 14}, closed.Size());
     (void)crate.onClick.Add([target = Engine::Weak<PartsChestPopup>(&popup)] {
         if (PartsChestPopup* shown = target.Get()) {
             shown->OnCrateClick();
@@ -407,7 +413,7 @@ void BuildChestArt(PartsChestPopup& popup, const Engine::Assets& assets) {
     popup.crateAnimator = Engine::Weak<Engine::Animator>(&animator);
 
     auto& grid = popup.AddChild<Engine::Node>("Cards");
-    grid.Rect().Place({0.5f, 0}, {0, 26}, {320 - 2 * MARGIN, CARD_HEIGHT});
+    grid.Rect().Place({0.5f, 0}, {0, 40}, {228, CARD_HEIGHT});
     auto& row = grid.SetLayoutGroup<Engine::HorizontalLayout>();
     row.spacing = 3;
     row.childAlignment = Engine::Alignment::MiddleCenter;
@@ -418,7 +424,7 @@ void BuildChestArt(PartsChestPopup& popup, const Engine::Assets& assets) {
 
     Engine::Button& ok = PushButton(
         popup, "OK", "yellow", popup, [](PartsChestPopup& s) { s.OnBackButtonClick(); }, assets);
-    ok.Rect().Place({0.5f, 0}, {0, 6}, {72, BUTTON_HEIGHT});
+    ok.Rect().Place({0.5f, 0}, {0, 21}, {72, BUTTON_HEIGHT});
     ButtonLabel(ok, "OK", assets);
     popup.okButton = Engine::Weak<Engine::Node>(&ok);
 

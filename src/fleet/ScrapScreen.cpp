@@ -45,8 +45,7 @@ void ScrapScreen::Load() {
             PartSelector& made = makeSelector(*list);
             made.SetGroup(toggleGroup);
             made.infoType = PartSelectorInfoType::TotalDuplicates;
-            selectorLinks.emplace_back(
-                made.onPartSelection.Add([this](PartSelector& chosen) { SelectPart(chosen); }));
+            selectorLinks.emplace_back(made.onPartSelection.Add([this](PartSelector& chosen) { SelectPart(chosen); }));
             partSelectors.push_back(&made);
         }
     }
@@ -96,6 +95,10 @@ void ScrapScreen::SelectPart(PartSelector& selector) {
     }
     selectedSelector = &selector;
     selectedPartDuplicateAmount = 0;
+    selector.SetIsOnWithoutNotify(true);
+    for (PartSelector* entry : partSelectors) {
+        entry->Refresh(); // the group switched the others off without notice
+    }
     RefreshView();
 }
 
@@ -170,8 +173,7 @@ std::string ScrapScreen::CrusherStatusText() const {
                TimeFormat::Clock(crusher.CalculateProcessingTimeLeft()) + "</color>";
     case ScrapMechanicState::Idle:
         return "<color=#FFFFFF>ETA " +
-               TimeFormat::Clock(ScrapMechanic::CalculateProcessingDuration(selectedPartDuplicateAmount)) +
-               "</color>";
+               TimeFormat::Clock(ScrapMechanic::CalculateProcessingDuration(selectedPartDuplicateAmount)) + "</color>";
     }
     return "Crusher is broken!";
 }
@@ -199,9 +201,9 @@ void ScrapScreen::RefreshView(bool withSlider) {
         TruckDetail::SetLabelText(partNameLabel, part->name);
         TruckDetail::SetLabelText(amountLabel, std::to_string(selectedPartDuplicateAmount));
         TruckDetail::SetLabelText(rewardLabel, std::to_string(reward));
-        TruckDetail::SetLabelText(crusherRewardLabel, std::to_string(state == ScrapMechanicState::Idle
-                                                        ? reward
-                                                        : shown->scrapMechanic.ScrapCurrencyReward()));
+        TruckDetail::SetLabelText(
+            crusherRewardLabel,
+            std::to_string(state == ScrapMechanicState::Idle ? reward : shown->scrapMechanic.ScrapCurrencyReward()));
     }
     if (withSlider) {
         if (Engine::Slider* amount = slider.Get()) {

@@ -83,7 +83,7 @@ private:
 
     Engine::Weak<Truck> truck;
     Engine::ToggleGroup* toggleGroup = nullptr; // own child
-    std::vector<PartSelector*> partSelectors;  // children of the list; created on demand, never destroyed
+    std::vector<PartSelector*> partSelectors;   // children of the list; created on demand, never destroyed
     std::vector<Engine::ScopedConnection> selectorLinks;
     Engine::ScopedConnection sliderLink;
     PartSelector* selectedSelector = nullptr;

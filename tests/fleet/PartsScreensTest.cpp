@@ -225,8 +225,8 @@ TEST_F(PartsScreensTest, UpgradeWithDuplicatesOrCraftTheMissingOnesFirst) {
     SetBalance(CurrencyType::Scrap, 9);
     screen.OnUpgradeButtonClick();
     EXPECT_EQ(DialogSystem::TopDialog()->Header(), "Craft missing part");
-    EXPECT_EQ(TopText(), "Would you like to craft 1 missing parts for " +
-                             Currency(CurrencyType::Scrap, 10).ToString() + "?");
+    EXPECT_EQ(TopText(),
+              "Would you like to craft 1 missing parts for " + Currency(CurrencyType::Scrap, 10).ToString() + "?");
     ClickTop(1);
     EXPECT_EQ(wheel.Duplicates(), cost - 1);
     EXPECT_EQ(Balance(CurrencyType::Scrap), 9);
@@ -552,7 +552,8 @@ TEST_F(PartsScreensPictureTest, PartsRevealAndScrapScreens) {
     Screenshot("parts_craft_dialog.png");
     DialogSystem::ClearStack();
 
-    std::vector<std::pair<VehiclePart*, int>> granted = {{wheels[1], 4}, {shields[0], 2}, {truck.allParts.back().get(), 1}};
+    std::vector<std::pair<VehiclePart*, int>> granted = {
+        {wheels[1], 4}, {shields[0], 2}, {truck.allParts.back().get(), 1}};
     PartsChestPopup& popup = *PartsChestPopup::Open(TheGame(), granted);
     Screenshot("reveal_crate.png");
     for (int tap = 0; tap < 3; ++tap) {
