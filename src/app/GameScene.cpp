@@ -10,6 +10,7 @@
 #include "fleet/CostumeSelection.h"
 #include "fleet/FleetCollection.h"
 #include "fleet/FleetCollectionArt.h"
+#include "fleet/PartsScreensArt.h"
 #include "fleet/VehicleStats.h"
 #include "fleet/TruckScreensArt.h"
 #include "shell/Game.h"
@@ -139,6 +140,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     game.popups = Engine::Weak<Engine::Node>(&popups);
     game.popupTint = Engine::Weak<Engine::Node>(&tint);
     BuildTruckScreens(game, popups, assets);
+    BuildPartsScreens(game, popups, assets);
     if (gameScreens) {
         City& city = BuildCityScreen(game, *assets);
         BuildCityDetails(game, *assets);

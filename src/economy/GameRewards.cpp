@@ -8,6 +8,7 @@
 
 #include "economy/CurrencyReward.h"
 #include "engine/core/Random.h"
+#include "fleet/PartsChestPopup.h"
 #include "fleet/Truck.h"
 #include "fleet/VehiclePartBase.h"
 #include "shell/Game.h"
@@ -227,6 +228,12 @@ std::vector<IRewardable*> Game::GrantLevelUpRewards(int newLevel, std::span<cons
         }
     }
     ShowRewardDialogue("Level up! <color=#00ff00>(" + std::to_string(newLevel) + ")</color> reward", granted);
+    // The parts drawn are revealed card by card once the dialog is closed.
+    for (IRewardable* reward : granted) {
+        if (const auto* parts = dynamic_cast<const VehiclePartBase*>(reward)) {
+            (void)PartsChestPopup::Open(*this, *parts);
+        }
+    }
     return granted;
 }
 

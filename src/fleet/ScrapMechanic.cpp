@@ -70,6 +70,8 @@ void ScrapMechanic::Tick(Engine::DateTime utcNow) {
 }
 
 int ScrapMechanic::CollectScrapReward() {
+    // A load whose time is up is done, also when no tick came since (a truck taken off the road is not ticked).
+    Tick(UtcNow());
     if (State() != ScrapMechanicState::Done) {
         ExtensionMethods::ThisObjectLog(*this, "Scraping not yet finished!");
         return 0;

@@ -9,21 +9,17 @@
 #include "engine/render/Text.h"
 #include "fleet/CostumeSelection.h"
 #include "fleet/FuelBar.h"
+#include "fleet/Parts.h"
 #include "fleet/Trailers.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "fleet/TruckViewSlot.h"
-#include "fleet/VehiclePart.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
 #include "ui/DialogSystem.h"
-#include "ui/InGameNotificationSystem.h"
 
 namespace Kivvy {
 namespace {
-
-constexpr NotifiableNodeType PART_SLOT_BADGES[] = {NotifiableNodeType::PartSlot1, NotifiableNodeType::PartSlot2,
-                                                   NotifiableNodeType::PartSlot3};
 
 std::string_view RarityName(VehicleRarity rarity) {
     switch (rarity) {
@@ -48,18 +44,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-void SetText(const Engine::Weak<Engine::Text>& label, std::string text) {
-    if (Engine::Text* shown = label.Get()) {
-        shown->SetText(std::move(text));
-    }
-}
-
-void SetShown(const Engine::Weak<Engine::Node>& node, bool shown) {
-    if (Engine::Node* target = node.Get()) {
-        target->SetActive(shown);
-    }
-}
-
 std::string LevelText(int level, int maxLevel) {
     return std::to_string(level) + " / " + std::to_string(maxLevel);
 }
@@ -82,6 +66,18 @@ std::string TruckDetail::StatsText(const Truck& truck) {
            " MI\n" + FloatText(truck.Weight()) + " TON\n" + FloatText(truck.RefillTime());
 }
 
+void TruckDetail::SetLabelText(const Engine::Weak<Engine::Text>& label, std::string text) {
+    if (Engine::Text* shown = label.Get()) {
+        shown->SetText(std::move(text));
+    }
+}
+
+void TruckDetail::SetPartShown(const Engine::Weak<Engine::Node>& node, bool shown) {
+    if (Engine::Node* target = node.Get()) {
+        target->SetActive(shown);
+    }
+}
+
 std::string TruckDetail::UpperName(const Vehicle& vehicle) {
     return Upper(vehicle.vehicleName);
 }
@@ -102,10 +98,10 @@ void TruckDetail::Load() {
         bar->Load(shown);
     }
     RefreshLabels();
-    SetShown(partsButton, false);
-    SetShown(costumeButton, HasCostumeScreen());
-    SetShown(paintButton, false);
-    SetShown(trailersButton, !shown->trailers.empty());
+    SetPartShown(partsButton, shown->PartSlotsCount() > 0 && HasPartsScreen());
+    SetPartShown(costumeButton, HasCostumeScreen());
+    SetPartShown(paintButton, false);
+    SetPartShown(trailersButton, !shown->trailers.empty());
     EvaluateNotifications();
 }
 
@@ -135,16 +131,16 @@ void TruckDetail::RefreshLabels() {
     if (shown == nullptr) {
         return;
     }
-    SetText(nameLabel, shown->vehicleName);
+    SetLabelText(nameLabel, shown->vehicleName);
     if (Engine::Text* rarity = rarityLabel.Get()) {
         rarity->SetText(std::string(RarityName(shown->rarity)));
         rarity->SetColor(shown->GetRarityColor());
     }
-    SetText(statsLabel, StatsText(*shown));
-    SetText(engineLevelLabel, LevelText(shown->vehicleEngine.Level(), shown->vehicleEngine.MaxLevel()));
-    SetText(engineCostLabel, CostText(shown->vehicleEngine.NextUpgradeCost()));
-    SetText(tankLevelLabel, LevelText(shown->vehicleTank.Level(), shown->vehicleTank.MaxLevel()));
-    SetText(tankCostLabel, CostText(shown->vehicleTank.NextUpgradeCost()));
+    SetLabelText(statsLabel, StatsText(*shown));
+    SetLabelText(engineLevelLabel, LevelText(shown->vehicleEngine.Level(), shown->vehicleEngine.MaxLevel()));
+    SetLabelText(engineCostLabel, CostText(shown->vehicleEngine.NextUpgradeCost()));
+    SetLabelText(tankLevelLabel, LevelText(shown->vehicleTank.Level(), shown->vehicleTank.MaxLevel()));
+    SetLabelText(tankCostLabel, CostText(shown->vehicleTank.NextUpgradeCost()));
 }
 
 void TruckDetail::NextTruck(int direction) {
@@ -188,6 +184,22 @@ void TruckDetail::OpenTrailersScreen() {
 bool TruckDetail::HasCostumeScreen() const {
     const Game* controller = game.Get();
     return controller != nullptr && controller->GetScreen<CostumeSelection>() != nullptr;
+}
+
+bool TruckDetail::HasPartsScreen() const {
+    const Game* controller = game.Get();
+    return controller != nullptr && controller->GetScreen<Parts>() != nullptr;
+}
+
+void TruckDetail::OpenPartsScreen() {
+    Game* controller = game.Get();
+    Truck* shown = truck.Get();
+    if (controller == nullptr || shown == nullptr) {
+        return;
+    }
+    if (Parts* screen = controller->ShowScreen<Parts>()) {
+        screen->Load(*shown);
+    }
 }
 
 void TruckDetail::OpenCostumeScreen() {
@@ -319,28 +331,7 @@ void TruckDetail::ConfirmUpgrade(UpgradeKind kind) {
 }
 
 void TruckDetail::EvaluateNotifications() {
-    const Truck* shown = truck.Get();
-    for (int slot = 0; slot < 3; ++slot) {
-        const bool on = shown != nullptr && CanFillSlot(*shown, slot);
-        InGameNotificationSystem::SetNotification(PART_SLOT_BADGES[slot], on, false);
-    }
-}
-
-bool TruckDetail::CanFillSlot(const Truck& truck, int slot) {
-    if (slot < 0 || slot >= truck.PartSlotsCount()) {
-        return false;
-    }
-    const auto index = static_cast<std::size_t>(slot);
-    if (index < truck.equippedParts.size() && truck.equippedParts[index] != nullptr) {
-        return false;
-    }
-    const VehiclePartType type = SlotPartType(slot);
-    for (const auto& part : truck.allParts) {
-        if (part->partType == type && part->Unlocked()) {
-            return true;
-        }
-    }
-    return false;
+    Parts::SetSlotBadges(truck.Get());
 }
 
 } // namespace Kivvy

@@ -44,6 +44,7 @@ public:
     // an upgrade mid-trip would change their speed under a trip estimate made with the old one.
     void NextTruck(int direction);
     void ToggleOpenStats();
+    void OpenPartsScreen();
     void OpenTrailersScreen();
     void OpenCostumeScreen();
     void DeleteTruck();
@@ -51,12 +52,14 @@ public:
     void UpgradeVehicleTank();
     // The part-slot badges, not saved: a slot the truck has, empty, with an unlocked part of its kind to fill it.
     void EvaluateNotifications() override;
-    static bool CanFillSlot(const Truck& truck, int slot);
 
     // "Speed", "Range", ... as the detail screen and the stats panel write them.
     static std::string StatsText(const Truck& truck);
     // A float as the labels write it: "57.5", "60".
     static std::string FloatText(float value);
+    // A label's text and a part's visibility, where the art may have left the label or the part out.
+    static void SetLabelText(const Engine::Weak<Engine::Text>& label, std::string text);
+    static void SetPartShown(const Engine::Weak<Engine::Node>& node, bool shown);
     // The name as dialog headers write it.
     static std::string UpperName(const Vehicle& vehicle);
     Truck* ShownTruck() const { return truck.Get(); }
@@ -73,7 +76,7 @@ public:
     Engine::Weak<Engine::Text> tankLevelLabel;
     Engine::Weak<Engine::Text> tankCostLabel;
     Engine::Weak<Engine::Animator> statsAnimator;
-    Engine::Weak<Engine::Node> partsButton;    // hidden until the parts screen exists
+    Engine::Weak<Engine::Node> partsButton;    // only for a truck with part slots
     Engine::Weak<Engine::Node> trailersButton; // only for a truck that tows trailers
     Engine::Weak<Engine::Node> costumeButton;  // hidden until the costume screen exists
     Engine::Weak<Engine::Node> paintButton;    // hidden until the paint screen exists
@@ -81,6 +84,7 @@ public:
 private:
     // The driver door shows once the scene has the costume screen.
     bool HasCostumeScreen() const;
+    bool HasPartsScreen() const;
     enum class UpgradeKind { Engine, Tank };
     void Upgrade(UpgradeKind kind);
     void ConfirmUpgrade(UpgradeKind kind);

@@ -22,6 +22,8 @@
 namespace Kivvy {
 namespace {
 
+using namespace TruckScreenArt;
+
 // Reference pixels of the 320 x 180 layout.
 constexpr float TOP = 26;   // below the top bar
 constexpr float MARGIN = 6; // from the screen's sides
@@ -47,80 +49,11 @@ const Engine::Sprite& Art(const Engine::Assets& assets, const char* name) {
     return assets.GetSprite(std::string("ui/truck_screens/") + name);
 }
 
-Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color,
-                    Engine::HorizontalAlignment horizontal = Engine::HorizontalAlignment::Left,
-                    Engine::VerticalAlignment vertical = Engine::VerticalAlignment::Top) {
-    auto& label = parent.AddChild<Engine::Text>(name);
-    label.SetFont(&assets.DefaultFont());
-    label.SetTextSprites(assets.TextSprites());
-    label.SetColor(assets.Colors().Get(color));
-    label.SetRaycastTarget(false);
-    label.SetWrapping(Engine::TextWrapping::NoWrap);
-    label.SetAlignment(horizontal, vertical);
-    return label;
-}
-
-Engine::Image& Sliced(Engine::Node& parent, const char* name, const Engine::Sprite& sprite) {
-    auto& image = parent.AddChild<Engine::Image>(name, &sprite);
-    image.SetType(Engine::ImageType::Sliced);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-// A push button of a dialog colour that calls `action` on the screen while it lives.
-template <class Owner, class Action>
-Engine::Button& PushButton(Engine::Node& parent, const char* name, const char* color, Owner& owner, Action action,
-                           const Engine::Assets& assets) {
-    auto& button = parent.AddChild<Engine::Button>(name);
-    const std::string face = std::string("ui/buttons/") + color;
-    button.SetSprites(
-        {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
-    button.SetType(Engine::ImageType::Sliced);
-    (void)button.onClick.Add([target = Engine::Weak<Owner>(&owner), action] {
-        if (Owner* shown = target.Get()) {
-            action(*shown);
-        }
-    });
-    return button;
-}
-
-Engine::Text& ButtonLabel(Engine::Button& button, std::string text, const Engine::Assets& assets) {
-    Engine::Text& label = button.SetLabel(std::move(text));
-    label.SetFont(&assets.DefaultFont());
-    label.SetTextSprites(assets.TextSprites());
-    label.SetColor(assets.Colors().Get("ink"));
-    label.SetWrapping(Engine::TextWrapping::NoWrap);
-    return label;
-}
-
 void Icon(Engine::Node& parent, const char* name, const Engine::Sprite& sprite, Engine::Vector2 anchor,
           Engine::Vector2 position) {
     auto& icon = parent.AddChild<Engine::Image>(name, &sprite);
     icon.Rect().Place(anchor, position, sprite.Size());
     icon.SetRaycastTarget(false);
-}
-
-// A full screen's own background, so nothing behind it shows through: a garage wall over its floor.
-void Backdrop(Engine::Node& screen, const Engine::Assets& assets) {
-    auto& wall = screen.AddChild<Engine::Image>("Backdrop");
-    wall.Rect().Stretch();
-    wall.SetColor(assets.Colors().Get("sky_dark"));
-    auto& floor = wall.AddChild<Engine::Image>("Floor");
-    floor.Rect().Place({0.5f, 0}, {}, {0, FLOOR_HEIGHT});
-    floor.Rect().anchorMin = {0, 0};
-    floor.Rect().anchorMax = {1, 0};
-    floor.SetColor(assets.Colors().Get("asphalt"));
-}
-
-// The framed sky with a road; returns the holder the truck stands in, on the road.
-Engine::Node& Stage(Engine::Node& screen, Engine::Vector2 topLeft, Engine::Vector2 size, const Engine::Assets& assets) {
-    Engine::Image& stage = Sliced(screen, "Stage", Art(assets, "stage"));
-    stage.Rect().Place({0, 1}, topLeft, size);
-    auto& road = stage.AddChild<Engine::TiledImage>("Road", &Art(assets, "road"));
-    road.Rect().Place({0.5f, 0}, {0, 1}, {size.x - 2, ROAD_HEIGHT});
-    auto& holder = stage.AddChild<Engine::Node>("TruckHolder");
-    holder.Rect().Place({0.5f, 0}, {0, ROAD_HEIGHT - 5}, {size.x - 4, size.y - ROAD_HEIGHT});
-    return holder;
 }
 
 // An upgrade card: icon, title and level on paper, and the button that pays for the next level.
@@ -214,7 +147,7 @@ void BuildTruckDetailArt(TruckDetail& screen, const Engine::Assets& assets) {
         Engine::Weak<Engine::Node>* slot;
     };
     const Door doors[] = {{"Trailers", "TRAILERS", &TruckDetail::OpenTrailersScreen, &screen.trailersButton},
-                          {"Parts", "PARTS", nullptr, &screen.partsButton},
+                          {"Parts", "PARTS", &TruckDetail::OpenPartsScreen, &screen.partsButton},
                           {"Costume", "DRIVER", &TruckDetail::OpenCostumeScreen, &screen.costumeButton},
                           {"Paint", "PAINT", nullptr, &screen.paintButton}};
     const float doorWidth = (COLUMN_WIDTH - 4) / 2;
@@ -359,6 +292,61 @@ void BuildVehicleStatsArt(VehicleStats& popup, const Engine::Assets& assets) {
 }
 
 } // namespace
+
+namespace TruckScreenArt {
+
+Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color,
+                    Engine::HorizontalAlignment horizontal, Engine::VerticalAlignment vertical) {
+    auto& label = parent.AddChild<Engine::Text>(name);
+    label.SetFont(&assets.DefaultFont());
+    label.SetTextSprites(assets.TextSprites());
+    label.SetColor(assets.Colors().Get(color));
+    label.SetRaycastTarget(false);
+    label.SetWrapping(Engine::TextWrapping::NoWrap);
+    label.SetAlignment(horizontal, vertical);
+    return label;
+}
+
+Engine::Image& Sliced(Engine::Node& parent, const char* name, const Engine::Sprite& sprite) {
+    auto& image = parent.AddChild<Engine::Image>(name, &sprite);
+    image.SetType(Engine::ImageType::Sliced);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+Engine::Text& ButtonLabel(Engine::Button& button, std::string text, const Engine::Assets& assets) {
+    Engine::Text& label = button.SetLabel(std::move(text));
+    label.SetFont(&assets.DefaultFont());
+    label.SetTextSprites(assets.TextSprites());
+    label.SetColor(assets.Colors().Get("ink"));
+    label.SetWrapping(Engine::TextWrapping::NoWrap);
+    return label;
+}
+
+// A full screen's own background, so nothing behind it shows through: a garage wall over its floor.
+void Backdrop(Engine::Node& screen, const Engine::Assets& assets) {
+    auto& wall = screen.AddChild<Engine::Image>("Backdrop");
+    wall.Rect().Stretch();
+    wall.SetColor(assets.Colors().Get("sky_dark"));
+    auto& floor = wall.AddChild<Engine::Image>("Floor");
+    floor.Rect().Place({0.5f, 0}, {}, {0, FLOOR_HEIGHT});
+    floor.Rect().anchorMin = {0, 0};
+    floor.Rect().anchorMax = {1, 0};
+    floor.SetColor(assets.Colors().Get("asphalt"));
+}
+
+// The framed sky with a road; returns the holder the truck stands in, on the road.
+Engine::Node& Stage(Engine::Node& screen, Engine::Vector2 topLeft, Engine::Vector2 size, const Engine::Assets& assets) {
+    Engine::Image& stage = Sliced(screen, "Stage", Art(assets, "stage"));
+    stage.Rect().Place({0, 1}, topLeft, size);
+    auto& road = stage.AddChild<Engine::TiledImage>("Road", &Art(assets, "road"));
+    road.Rect().Place({0.5f, 0}, {0, 1}, {size.x - 2, ROAD_HEIGHT});
+    auto& holder = stage.AddChild<Engine::Node>("TruckHolder");
+    holder.Rect().Place({0.5f, 0}, {0, ROAD_HEIGHT - 5}, {size.x - 4, size.y - ROAD_HEIGHT});
+    return holder;
+}
+
+} // namespace TruckScreenArt
 
 void BuildTruckScreens(Game& game, Engine::Node& popups, const Engine::Assets* assets) {
     auto& detail = game.AddChild<TruckDetail>();

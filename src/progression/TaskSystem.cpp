@@ -14,7 +14,7 @@
 #include "progression/GameTask.h"
 #include "progression/ITaskGame.h"
 #include "progression/TaskConditions.h"
-#include "progression/UnbuiltEventOwners.h"
+#include "fleet/Parts.h"
 #include "services/AdsManager.h"
 #include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
@@ -123,7 +123,7 @@ TaskSystem::TaskList TaskSystem::CreateDailyTasks(std::span<const std::string> s
         DailyTask("daily_4", "The Collector", "Collect {0} extra rewards", Game::onExtraRewardEarned,
                   TargetAmountByLevel(1, COLLECTOR_LEVELS, level), ZINDO),
         DailyTask("daily_5", "Pit Crew", "Equip a part", Truck::onPartEquip, 1, COINS, canEquipPart),
-        DailyTask("daily_6", "Tune-Up", "Upgrade a part", Unbuilt::Parts::onPartUpgraded, 1, ZINDO, canUpgradePart),
+        DailyTask("daily_6", "Tune-Up", "Upgrade a part", Parts::onPartUpgraded, 1, ZINDO, canUpgradePart),
         DailyTask("daily_7", "Bigger Tank", "Upgrade a truck tank", TruckDetail::onTankUpgraded, 1, COINS,
                   canUpgradeTank),
         DailyTask("daily_8", "Engine Tune", "Upgrade a truck engine", TruckDetail::onEngineUpgraded, 1, COINS,

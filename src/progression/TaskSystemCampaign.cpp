@@ -13,7 +13,7 @@
 #include "progression/GameTask.h"
 #include "progression/TaskSystem.h"
 #include "progression/TruckReward.h"
-#include "progression/UnbuiltEventOwners.h"
+#include "fleet/Parts.h"
 #include "services/AdsManager.h"
 #include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
@@ -108,7 +108,7 @@ const CampaignStep CAMPAIGN[TaskSystem::CAMPAIGN_TASKS_COUNT] = {
      TruckPrize::Campaign24, 0, Activation::OwnedActiveTrucks},
     {"Tank Tuner", "Upgrade a truck tank", &TruckDetail::onTankUpgraded, nullptr, 1, 0, 2, 0, 100, NO_TRUCK, 0,
      Activation::TankUpgraded},
-    {"Part Perfectionist", "Upgrade a vehicle part", &Unbuilt::Parts::onPartUpgraded, nullptr, 1, 0, 0, 20, 100,
+    {"Part Perfectionist", "Upgrade a vehicle part", &Parts::onPartUpgraded, nullptr, 1, 0, 0, 20, 100,
      NO_TRUCK, 0, Activation::PartUpgraded},
     {"City Planner", "Upgrade a city", &CityDetails::onCityUpgraded, nullptr, 1, 1000, 0, 0, 100, NO_TRUCK, 0,
      Activation::CityUpgraded},

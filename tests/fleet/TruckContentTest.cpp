@@ -291,6 +291,9 @@ TEST(TruckCatalogTest, BrokenContentNamesTheFileTheEntryAndTheRule) {
          "parts.json: part 0 \"w-1\": \"truck\" names no truck of trucks.json"},
         {"part without a slot", [](Json&, Json&, Json& p) { p["parts"][0]["type"] = "FrontShield"; },
          "parts.json: part 0 \"w-1\": the truck has no slot for a part of this type"},
+        {"duplicate cost past the cap",
+         [](Json&, Json&, Json& p) { p["costTables"][0]["duplicateCosts"][0] = VehiclePart::MAX_DUPLICATES + 1; },
+         "parts.json: cost table 0 \"c\": duplicate cost 0 must be a whole number from 1 to 2171"},
         {"repeated part uid", [](Json&, Json&, Json& p) { p["parts"].push_back(p["parts"][0]); },
          "parts.json: part 1 \"w-1\": the uid is used by an earlier part of the same truck"},
     };

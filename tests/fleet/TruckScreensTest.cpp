@@ -327,9 +327,8 @@ TEST_F(TruckScreensTest, DoorsShowOnlyWhereTheyLeadAndTheStatsBoardSlides) {
     ASSERT_NE(towing, nullptr);
     TruckDetail& screen = Detail(*alone);
     EXPECT_FALSE(screen.trailersButton.Get()->ActiveSelf());
-    for (const auto* door : {&screen.partsButton, &screen.paintButton}) {
-        EXPECT_FALSE(door->Get()->ActiveSelf());
-    }
+    EXPECT_EQ(screen.partsButton.Get()->ActiveSelf(), alone->PartSlotsCount() > 0);
+    EXPECT_FALSE(screen.paintButton.Get()->ActiveSelf());
     ASSERT_TRUE(screen.costumeButton.Get()->ActiveSelf());
     screen.OpenCostumeScreen();
     EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<CostumeSelection>());

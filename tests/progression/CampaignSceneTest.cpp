@@ -12,7 +12,7 @@
 #include "fleet/Vehicle.h"
 #include "progression/GameTask.h"
 #include "progression/TaskSystem.h"
-#include "progression/UnbuiltEventOwners.h"
+#include "fleet/Parts.h"
 #include "services/AdsManager.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
@@ -62,7 +62,7 @@ Engine::Event<>* Feed(int step) {
     case 25:
         return &TruckDetail::onTankUpgraded;
     case 26:
-        return &Unbuilt::Parts::onPartUpgraded;
+        return &Parts::onPartUpgraded;
     case 27:
         return &CityDetails::onCityUpgraded;
     case 28:
