@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/BootScene.h"
 #include "app/GameScene.h"
 #include "app/TitleArt.h"
 #include "engine/audio/AudioOutput.h"
@@ -139,9 +140,10 @@ void KivvyApp::Start(Engine::Application& application) {
         context.restartScene = [this] { (void)scenes->RestartScene(); };
         GameScene::Build(scene, std::move(context));
     });
+    scenes->Register(BootScene::NAME, [this](Engine::Scene& scene) { BootScene::Build(scene, BootServicesOfRun(), os.get()); });
     scenes->SetInput(&input.State());
     scenes->SetScreen({application.OutputWidth(), application.OutputHeight()});
-    (void)scenes->LoadScene(GameScene::NAME);
+    (void)scenes->LoadScene(BootScene::NAME);
     TouchInput::Enable(input.State());
 }
 
@@ -158,11 +160,34 @@ void KivvyApp::StartAdServices(Engine::Application& application) {
         Crestavel::Ads::GDPRConsent::Services{consent.get(), adMediation.get(), preferences.get(), &mainThread});
     adServices.emplace(AdsManager::Services{adMediation.get(), attribution.get(), &application.Frames(),
                                             settings.adMediationAppKey, settings.rewardedAdUnitId, nullptr});
-    scenes->PersistentScene().Root().AddChild<AppsFlyerManager>(
+    appsFlyer = &scenes->PersistentScene().Root().AddChild<AppsFlyerManager>(
         attribution.get(), os.get(), application.Wall(),
         AppsFlyerManager::Settings{settings.attributionDevKey, settings.attributionAppId, settings.attributionDebug,
                                    true, settings.storeLinkHosts},
         nullptr);
+}
+
+BootServices KivvyApp::BootServicesOfRun() {
+    using Crestavel::Ads::GDPRConsent;
+    BootServices services;
+    services.preferences = preferences.get();
+    services.loadSceneHeld = [this](std::string_view scene) {
+        return scenes->LoadScene(scene, Engine::SceneActivation::Held);
+    };
+    services.startConsentFlow = [] { GDPRConsent::Initialize(); };
+    services.consentProgress = [] {
+        return BootServices::ConsentProgress{GDPRConsent::FlowFinished, GDPRConsent::IsFormShowing,
+                                             GDPRConsent::IsFormLoading, GDPRConsent::ConsentIsGivenOrNotRequired()};
+    };
+    services.fetchRemoteConfig = [](double timeoutSeconds) { return RemoteConfig::FetchAndActivate(timeoutSeconds); };
+    services.initializeAds = [] { AdsManager::Init(); };
+    services.initializeAttribution = [this] {
+        if (appsFlyer != nullptr) {
+            appsFlyer->InitSDK();
+        }
+    };
+    services.notifications = notifications.get();
+    return services;
 }
 
 void KivvyApp::HandleEvent(Engine::Application& application, const SDL_Event& event) {

@@ -10,6 +10,7 @@
 #include "services/AdsManager.h"
 #include "services/GDPRConsent.h"
 #include "shell/GameContext.h"
+#include "shell/GameInitializer.h"
 
 namespace Engine {
 class Assets;
@@ -32,6 +33,7 @@ class StoreService;
 
 namespace Kivvy {
 
+class AppsFlyerManager;
 class CargoContent;
 class ConsentDialog;
 class EnRouteBackgroundData;
@@ -72,6 +74,8 @@ public:
 private:
     // The desktop ad mediation and consent services and the attribution manager; the boot starts them.
     void StartAdServices(Engine::Application& application);
+    // What the boot drives in this run.
+    BootServices BootServicesOfRun();
 
     // Declared before the scenes, so they outlive every node that uses them.
     Engine::MainThreadQueue mainThread; // service completions, run at the start of each frame
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<Platform::ConsentService> consent;
     std::optional<Crestavel::Ads::GDPRConsent::ScopedServices> consentServices;
     std::optional<AdsManager::ScopedServices> adServices;
+    AppsFlyerManager* appsFlyer = nullptr; // in the persistent scene
     std::unique_ptr<Platform::StoreService> store;
     // Scheduled notifications kept in the data folder; what fell due while closed is shown at the next start.
     std::unique_ptr<Platform::LocalNotificationsService> localNotifications;

@@ -1,0 +1,36 @@
+#include "app/BootScene.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/GameScene.h"
+#include "app/TitleArt.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Scene.h"
+#include "ui/DialogLook.h"
+#include "ui/DialogSystem.h"
+
+namespace Kivvy {
+
+GameInitializer& BootScene::Build(Engine::Scene& scene, BootServices services, Engine::Os* os) {
+    auto& canvas = scene.Root().AddChild<Engine::Canvas>("Canvas");
+    BuildTitleArt(canvas);
+
+    // Filled by the cloud read: the account id the player can copy for support.
+    auto& userIdToCopy = canvas.AddChild<Engine::Node>("UserIdToCopy");
+    userIdToCopy.SetActive(false);
+
+    std::shared_ptr<IDialogLook> look;
+    if (const Engine::Assets* assets = scene.GetAssets()) {
+        look = std::make_shared<DialogLook>(*assets);
+    }
+    canvas.AddChild<DialogSystem>("DialogSystem", std::move(look)).SetOs(os);
+
+    auto& initializer = canvas.AddChild<GameInitializer>("GameInitializer", std::move(services));
+    initializer.gameScene = GameScene::NAME;
+    initializer.userIdToCopy = Engine::Weak<Engine::Node>(&userIdToCopy);
+    initializer.safeZone = Engine::Weak<Engine::Node>(&userIdToCopy);
+    return initializer;
+}
+
+} // namespace Kivvy
