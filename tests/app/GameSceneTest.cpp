@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "shell/Game.h"
+#include "support/BootDriver.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
@@ -55,7 +56,7 @@ SDL_Event EscapeDown() {
     return event;
 }
 
-TEST(GameSceneTest, TheAppBootsIntoTheGameSceneAndEscapeAsksBeforeQuitting) {
+TEST(GameSceneTest, TheAppBootsThroughTheAgeDialogIntoTheGameSceneAndEscapeAsksBeforeQuitting) {
     DataFolderScope data;
     Engine::ManualWallClock wall;
     Kivvy::KivvyApp host;
@@ -66,6 +67,10 @@ TEST(GameSceneTest, TheAppBootsIntoTheGameSceneAndEscapeAsksBeforeQuitting) {
     Engine::Application application(options, host, wall);
     ASSERT_TRUE(application.Initialize());
     application.StepFrame(1.0 / 60.0);
+    EXPECT_EQ(host.ActiveGame(), nullptr) << "the boot asks for the age confirmation first";
+    EXPECT_EQ(Kivvy::DialogSystem::TopDialog() != nullptr ? Kivvy::DialogSystem::TopDialog()->Header() : "",
+              "Age Confirmation");
+    ASSERT_TRUE(KivvyTest::BootIntoGame(host, application));
 
     Kivvy::Game* game = host.ActiveGame();
     ASSERT_NE(game, nullptr);
