@@ -7,6 +7,7 @@
 #include "engine/render/World.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
+#include "fleet/ColorSelection.h"
 #include "fleet/CostumeSelection.h"
 #include "fleet/FleetCollection.h"
 #include "fleet/FleetCollectionArt.h"
@@ -99,6 +100,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     // The controller's own children are the full screens, then the top bar, then the popups.
     auto& game = canvas.AddChild<Game>(std::move(context));
     game.AddChild<CostumeSelection>("CostumeSelection", DotlingData::Shared(), scene.GetAssets()).SetActive(false);
+    game.AddChild<ColorSelection>("ColorSelection", scene.GetAssets()).SetActive(false);
     auto& jobMap = game.AddChild<JobSelectionMap>();
     jobMap.mapCover = Engine::Weak<Engine::Node>(backdrop); // it covers the map
     jobMap.SetActive(false);

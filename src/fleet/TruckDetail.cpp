@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/Text.h"
+#include "fleet/ColorSelection.h"
 #include "fleet/CostumeSelection.h"
 #include "fleet/FuelBar.h"
 #include "fleet/Trailers.h"
@@ -104,7 +105,7 @@ void TruckDetail::Load() {
     RefreshLabels();
     SetShown(partsButton, false);
     SetShown(costumeButton, HasCostumeScreen());
-    SetShown(paintButton, false);
+    SetShown(paintButton, game.Get() != nullptr && game.Get()->GetScreen<ColorSelection>() != nullptr);
     SetShown(trailersButton, !shown->trailers.empty());
     EvaluateNotifications();
 }
@@ -197,6 +198,17 @@ void TruckDetail::OpenCostumeScreen() {
         return;
     }
     if (CostumeSelection* screen = controller->ShowScreen<CostumeSelection>()) {
+        screen->Load(*shown);
+    }
+}
+
+void TruckDetail::OpenPaintScreen() {
+    Game* controller = game.Get();
+    Truck* shown = truck.Get();
+    if (controller == nullptr || shown == nullptr) {
+        return;
+    }
+    if (ColorSelection* screen = controller->ShowScreen<ColorSelection>()) {
         screen->Load(*shown);
     }
 }

@@ -46,6 +46,7 @@ public:
     void ToggleOpenStats();
     void OpenTrailersScreen();
     void OpenCostumeScreen();
+    void OpenPaintScreen();
     void DeleteTruck();
     void UpgradeVehicleEngine();
     void UpgradeVehicleTank();
@@ -76,7 +77,7 @@ public:
     Engine::Weak<Engine::Node> partsButton;    // hidden until the parts screen exists
     Engine::Weak<Engine::Node> trailersButton; // only for a truck that tows trailers
     Engine::Weak<Engine::Node> costumeButton;  // hidden until the costume screen exists
-    Engine::Weak<Engine::Node> paintButton;    // hidden until the paint screen exists
+    Engine::Weak<Engine::Node> paintButton;    // shown once the scene has the paint screen
 
 private:
     // The driver door shows once the scene has the costume screen.

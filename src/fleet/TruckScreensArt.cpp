@@ -101,7 +101,9 @@ void Icon(Engine::Node& parent, const char* name, const Engine::Sprite& sprite, 
 }
 
 // A full screen's own background, so nothing behind it shows through: a garage wall over its floor.
-void Backdrop(Engine::Node& screen, const Engine::Assets& assets) {
+} // namespace
+
+void BuildGarageBackdrop(Engine::Node& screen, const Engine::Assets& assets) {
     auto& wall = screen.AddChild<Engine::Image>("Backdrop");
     wall.Rect().Stretch();
     wall.SetColor(assets.Colors().Get("sky_dark"));
@@ -113,7 +115,8 @@ void Backdrop(Engine::Node& screen, const Engine::Assets& assets) {
 }
 
 // The framed sky with a road; returns the holder the truck stands in, on the road.
-Engine::Node& Stage(Engine::Node& screen, Engine::Vector2 topLeft, Engine::Vector2 size, const Engine::Assets& assets) {
+Engine::Node& BuildTruckStage(Engine::Node& screen, Engine::Vector2 topLeft, Engine::Vector2 size,
+                              const Engine::Assets& assets) {
     Engine::Image& stage = Sliced(screen, "Stage", Art(assets, "stage"));
     stage.Rect().Place({0, 1}, topLeft, size);
     auto& road = stage.AddChild<Engine::TiledImage>("Road", &Art(assets, "road"));
@@ -122,6 +125,8 @@ Engine::Node& Stage(Engine::Node& screen, Engine::Vector2 topLeft, Engine::Vecto
     holder.Rect().Place({0.5f, 0}, {0, ROAD_HEIGHT - 5}, {size.x - 4, size.y - ROAD_HEIGHT});
     return holder;
 }
+
+namespace {
 
 // An upgrade card: icon, title and level on paper, and the button that pays for the next level.
 template <class Action>
@@ -170,8 +175,8 @@ std::shared_ptr<const Engine::AnimatorController> StatsPanelController(float clo
 }
 
 void BuildTruckDetailArt(TruckDetail& screen, const Engine::Assets& assets) {
-    Backdrop(screen, assets);
-    Engine::Node& holder = Stage(screen, {MARGIN, -TOP}, {STAGE_WIDTH, STAGE_HEIGHT}, assets);
+    BuildGarageBackdrop(screen, assets);
+    Engine::Node& holder = BuildTruckStage(screen, {MARGIN, -TOP}, {STAGE_WIDTH, STAGE_HEIGHT}, assets);
     screen.truckHolder = Engine::Weak<Engine::Node>(&holder);
     Engine::Node& stage = *holder.Parent();
 
@@ -216,7 +221,7 @@ void BuildTruckDetailArt(TruckDetail& screen, const Engine::Assets& assets) {
     const Door doors[] = {{"Trailers", "TRAILERS", &TruckDetail::OpenTrailersScreen, &screen.trailersButton},
                           {"Parts", "PARTS", nullptr, &screen.partsButton},
                           {"Costume", "DRIVER", &TruckDetail::OpenCostumeScreen, &screen.costumeButton},
-                          {"Paint", "PAINT", nullptr, &screen.paintButton}};
+                          {"Paint", "PAINT", &TruckDetail::OpenPaintScreen, &screen.paintButton}};
     const float doorWidth = (COLUMN_WIDTH - 4) / 2;
     const float doorsTop = TOP + 2 * CARD_HEIGHT + 9;
     for (int i = 0; i < 4; ++i) {
@@ -288,8 +293,8 @@ void BuildTrailerTileArt(TrailerSelector& tile, const Engine::Assets& assets) {
 }
 
 void BuildTrailersArt(Trailers& screen, const Engine::Assets& assets) {
-    Backdrop(screen, assets);
-    Engine::Node& holder = Stage(screen, {MARGIN, -TOP}, {STAGE_WIDTH, STAGE_HEIGHT}, assets);
+    BuildGarageBackdrop(screen, assets);
+    Engine::Node& holder = BuildTruckStage(screen, {MARGIN, -TOP}, {STAGE_WIDTH, STAGE_HEIGHT}, assets);
     screen.truckHolder = Engine::Weak<Engine::Node>(&holder);
 
     Engine::Image& stats = Sliced(screen, "Stats", Art(assets, "stats_panel"));
@@ -329,7 +334,7 @@ void BuildVehicleStatsArt(VehicleStats& popup, const Engine::Assets& assets) {
 
     auto& panel = window.AddChild<TruckStatsDetail>("TruckStatsDetail");
     panel.Rect().Place({0.5f, 1}, {0, -19}, {POPUP_WIDTH - 12, 56});
-    Engine::Node& holder = Stage(panel, {0, 0}, {POPUP_STAGE_WIDTH, 56}, assets);
+    Engine::Node& holder = BuildTruckStage(panel, {0, 0}, {POPUP_STAGE_WIDTH, 56}, assets);
     panel.truckHolder = Engine::Weak<Engine::Node>(&holder);
     Engine::Image& board = Sliced(panel, "Board", Art(assets, "stats_panel"));
     board.Rect().Place({1, 1}, {}, {POPUP_WIDTH - 12 - POPUP_STAGE_WIDTH - 4, 56});
