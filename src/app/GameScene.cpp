@@ -11,6 +11,8 @@
 #include "fleet/CostumeSelection.h"
 #include "fleet/FleetCollection.h"
 #include "fleet/FleetCollectionArt.h"
+#include "fleet/PlayerProfile.h"
+#include "fleet/ProfilePictureSelection.h"
 #include "fleet/VehicleStats.h"
 #include "fleet/TruckScreensArt.h"
 #include "shell/Game.h"
@@ -65,6 +67,9 @@ void BuildPopups(Engine::Node& popups, const Engine::Assets* assets) {
     const GameSettings settings = GameSettings::Load(Engine::Paths::AssetsFolder() / "data", "GameScene");
     auto& rateUs = popups.AddChild<RateUsPopup>();
     rateUs.applicationId = settings.applicationId;
+    // The profile first: the chooser shows the chosen picture on it as it starts.
+    popups.AddChild<PlayerProfile>("PlayerProfile", assets).SetActive(false);
+    popups.AddChild<ProfilePictureSelection>("ProfilePictureSelection", assets).SetActive(false);
     auto& socials = popups.AddChild<Socials>();
     socials.discordLink = settings.discordLink;
     socials.facebookLink = settings.facebookLink;

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollView.h"
 #include "fleet/VehiclePart.h"
 #include "fleet/VehiclePartBase.h"
+#include "fleet/ProfilePicture.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckTexture.h"
 #include "fleet/TruckTextureReward.h"
@@ -90,6 +91,14 @@ void Game::ShowRewardDialogue(std::string dialogHeader, std::span<IRewardable* c
                 std::string description = "x";
                 description += std::to_string(count);
                 row->SetDescription(std::move(description));
+            }
+        } else if (const auto* picture = dynamic_cast<const ProfilePicture*>(reward)) {
+            shownKind = true;
+            if (RewardView* row = AddRow(content, profilePictureReward)) {
+                row->SetName(picture->name);
+                if (assets != nullptr) {
+                    row->SetIcon(assets->Sprites().Find(picture->SpriteName()));
+                }
             }
         } else if (const auto* texture = dynamic_cast<const TruckTextureReward*>(reward)) {
             shownKind = true;
