@@ -7,10 +7,13 @@
 #include "engine/render/World.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
+#include "fleet/ColorSelection.h"
 #include "fleet/CostumeSelection.h"
 #include "fleet/FleetCollection.h"
 #include "fleet/FleetCollectionArt.h"
 #include "fleet/PartsScreensArt.h"
+#include "fleet/PlayerProfile.h"
+#include "fleet/ProfilePictureSelection.h"
 #include "fleet/VehicleStats.h"
 #include "fleet/TruckScreensArt.h"
 #include "shell/Game.h"
@@ -65,6 +68,9 @@ void BuildPopups(Engine::Node& popups, const Engine::Assets* assets) {
     const GameSettings settings = GameSettings::Load(Engine::Paths::AssetsFolder() / "data", "GameScene");
     auto& rateUs = popups.AddChild<RateUsPopup>();
     rateUs.applicationId = settings.applicationId;
+    // The profile first: the chooser shows the chosen picture on it as it starts.
+    popups.AddChild<PlayerProfile>("PlayerProfile", assets).SetActive(false);
+    popups.AddChild<ProfilePictureSelection>("ProfilePictureSelection", assets).SetActive(false);
     auto& socials = popups.AddChild<Socials>();
     socials.discordLink = settings.discordLink;
     socials.facebookLink = settings.facebookLink;
@@ -100,6 +106,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     // The controller's own children are the full screens, then the top bar, then the popups.
     auto& game = canvas.AddChild<Game>(std::move(context));
     game.AddChild<CostumeSelection>("CostumeSelection", DotlingData::Shared(), scene.GetAssets()).SetActive(false);
+    game.AddChild<ColorSelection>("ColorSelection", scene.GetAssets()).SetActive(false);
     auto& jobMap = game.AddChild<JobSelectionMap>();
     jobMap.mapCover = Engine::Weak<Engine::Node>(backdrop); // it covers the map
     jobMap.SetActive(false);

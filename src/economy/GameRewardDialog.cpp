@@ -10,6 +10,10 @@
 #include "engine/ui/ScrollView.h"
 #include "fleet/VehiclePart.h"
 #include "fleet/VehiclePartBase.h"
+#include "fleet/ProfilePicture.h"
+#include "fleet/Truck.h"
+#include "fleet/TruckTexture.h"
+#include "fleet/TruckTextureReward.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPointsAmount.h"
 #include "ui/DialogSystem.h"
@@ -87,6 +91,29 @@ void Game::ShowRewardDialogue(std::string dialogHeader, std::span<IRewardable* c
                 std::string description = "x";
                 description += std::to_string(count);
                 row->SetDescription(std::move(description));
+            }
+        } else if (const auto* picture = dynamic_cast<const ProfilePicture*>(reward)) {
+            shownKind = true;
+            if (RewardView* row = AddRow(content, profilePictureReward)) {
+                row->SetName(picture->name);
+                if (assets != nullptr) {
+                    row->SetIcon(assets->Sprites().Find(picture->SpriteName()));
+                }
+            }
+        } else if (const auto* texture = dynamic_cast<const TruckTextureReward*>(reward)) {
+            shownKind = true;
+            if (RewardView* row = AddRow(content, truckTextureReward)) {
+                if (assets != nullptr) {
+                    row->SetIcon(assets->Sprites().Find(texture->truckTexture.icon));
+                }
+                row->SetDescription(texture->truckTexture.textureName);
+                std::string names;
+                for (const Engine::Weak<Truck>& truck : texture->trucks) {
+                    if (const Truck* listed = truck.Get()) {
+                        names += listed->vehicleName + "\n";
+                    }
+                }
+                row->SetTrucksNames(std::move(names));
             }
         } else if (const auto* points = dynamic_cast<const ProgressionPointsAmount*>(reward)) {
             shownKind = true;

@@ -9,6 +9,7 @@
 #include "economy/CurrencyReward.h"
 #include "engine/core/Random.h"
 #include "fleet/PartsChestPopup.h"
+#include "fleet/ProfilePicture.h"
 #include "fleet/Truck.h"
 #include "fleet/VehiclePartBase.h"
 #include "shell/Game.h"
@@ -131,6 +132,9 @@ std::string Game::GetRewardableText(const IRewardable* reward) {
     if (const auto* parts = dynamic_cast<const VehiclePartBase*>(reward)) {
         return std::to_string(parts->duplicateAmount) + "x <sprite=7>";
     }
+    if (dynamic_cast<const ProfilePicture*>(reward) != nullptr) {
+        return "1x profile picture";
+    }
     return "???";
 }
 
@@ -195,8 +199,10 @@ std::vector<Game::LevelUpRewardEntry> Game::BuildLevelUpRewards() {
     table.push_back({2, {Pay(CurrencyType::Zindo, 10), Pay(CurrencyType::Coins, 100)}});
     table.push_back({3, {Pay(CurrencyType::Zindo, 20), Pay(CurrencyType::CityKeys, 1)}});
     table.push_back({4, {Pay(CurrencyType::CityKeys, 1)}});
-    table.push_back({5, {Pay(CurrencyType::Coins, 200), Pay(CurrencyType::CityKeys, 1)}});
-    table.push_back({6, {Pay(CurrencyType::Zindo, 20), Pay(CurrencyType::CityKeys, 1)}});
+    // Pictures 1 and 2 of the display order; a missing one leaves its slot empty, which grants nothing.
+    const ProfilePictureCatalog& pictures = ProfilePictureCatalog::Shared();
+    table.push_back({5, {pictures.At(1), Pay(CurrencyType::Coins, 200), Pay(CurrencyType::CityKeys, 1)}});
+    table.push_back({6, {Pay(CurrencyType::Zindo, 20), pictures.At(2), Pay(CurrencyType::CityKeys, 1)}});
     table.push_back({20, {Pay(CurrencyType::Zindo, 15), Pay(CurrencyType::CityKeys, 1)}});
     table.push_back(
         {50, {Pay(CurrencyType::Zindo, 10), Pay(CurrencyType::Coins, 100), Pay(CurrencyType::CityKeys, 1)}});

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/Text.h"
+#include "fleet/ColorSelection.h"
 #include "fleet/CostumeSelection.h"
 #include "fleet/FuelBar.h"
 #include "fleet/Parts.h"
@@ -100,7 +101,7 @@ void TruckDetail::Load() {
     RefreshLabels();
     SetPartShown(partsButton, shown->PartSlotsCount() > 0 && HasPartsScreen());
     SetPartShown(costumeButton, HasCostumeScreen());
-    SetPartShown(paintButton, false);
+    SetPartShown(paintButton, game.Get() != nullptr && game.Get()->GetScreen<ColorSelection>() != nullptr);
     SetPartShown(trailersButton, !shown->trailers.empty());
     EvaluateNotifications();
 }
@@ -209,6 +210,17 @@ void TruckDetail::OpenCostumeScreen() {
         return;
     }
     if (CostumeSelection* screen = controller->ShowScreen<CostumeSelection>()) {
+        screen->Load(*shown);
+    }
+}
+
+void TruckDetail::OpenPaintScreen() {
+    Game* controller = game.Get();
+    Truck* shown = truck.Get();
+    if (controller == nullptr || shown == nullptr) {
+        return;
+    }
+    if (ColorSelection* screen = controller->ShowScreen<ColorSelection>()) {
         screen->Load(*shown);
     }
 }

@@ -47,6 +47,7 @@ public:
     void OpenPartsScreen();
     void OpenTrailersScreen();
     void OpenCostumeScreen();
+    void OpenPaintScreen();
     void DeleteTruck();
     void UpgradeVehicleEngine();
     void UpgradeVehicleTank();
@@ -79,7 +80,7 @@ public:
     Engine::Weak<Engine::Node> partsButton;    // only for a truck with part slots
     Engine::Weak<Engine::Node> trailersButton; // only for a truck that tows trailers
     Engine::Weak<Engine::Node> costumeButton;  // hidden until the costume screen exists
-    Engine::Weak<Engine::Node> paintButton;    // hidden until the paint screen exists
+    Engine::Weak<Engine::Node> paintButton;    // shown once the scene has the paint screen
 
 private:
     // The driver door shows once the scene has the costume screen.

@@ -103,8 +103,8 @@ std::shared_ptr<const Engine::AnimatorController> StatsPanelController(float clo
 }
 
 void BuildTruckDetailArt(TruckDetail& screen, const Engine::Assets& assets) {
-    Backdrop(screen, assets);
-    Engine::Node& holder = Stage(screen, {MARGIN, -TOP}, {STAGE_WIDTH, STAGE_HEIGHT}, assets);
+    TruckScreenArt::Backdrop(screen, assets);
+    Engine::Node& holder = TruckScreenArt::Stage(screen, {MARGIN, -TOP}, {STAGE_WIDTH, STAGE_HEIGHT}, assets);
     screen.truckHolder = Engine::Weak<Engine::Node>(&holder);
     Engine::Node& stage = *holder.Parent();
 
@@ -149,7 +149,7 @@ void BuildTruckDetailArt(TruckDetail& screen, const Engine::Assets& assets) {
     const Door doors[] = {{"Trailers", "TRAILERS", &TruckDetail::OpenTrailersScreen, &screen.trailersButton},
                           {"Parts", "PARTS", &TruckDetail::OpenPartsScreen, &screen.partsButton},
                           {"Costume", "DRIVER", &TruckDetail::OpenCostumeScreen, &screen.costumeButton},
-                          {"Paint", "PAINT", nullptr, &screen.paintButton}};
+                          {"Paint", "PAINT", &TruckDetail::OpenPaintScreen, &screen.paintButton}};
     const float doorWidth = (COLUMN_WIDTH - 4) / 2;
     const float doorsTop = TOP + 2 * CARD_HEIGHT + 9;
     for (int i = 0; i < 4; ++i) {
@@ -221,8 +221,8 @@ void BuildTrailerTileArt(TrailerSelector& tile, const Engine::Assets& assets) {
 }
 
 void BuildTrailersArt(Trailers& screen, const Engine::Assets& assets) {
-    Backdrop(screen, assets);
-    Engine::Node& holder = Stage(screen, {MARGIN, -TOP}, {STAGE_WIDTH, STAGE_HEIGHT}, assets);
+    TruckScreenArt::Backdrop(screen, assets);
+    Engine::Node& holder = TruckScreenArt::Stage(screen, {MARGIN, -TOP}, {STAGE_WIDTH, STAGE_HEIGHT}, assets);
     screen.truckHolder = Engine::Weak<Engine::Node>(&holder);
 
     Engine::Image& stats = Sliced(screen, "Stats", Art(assets, "stats_panel"));
@@ -262,7 +262,7 @@ void BuildVehicleStatsArt(VehicleStats& popup, const Engine::Assets& assets) {
 
     auto& panel = window.AddChild<TruckStatsDetail>("TruckStatsDetail");
     panel.Rect().Place({0.5f, 1}, {0, -19}, {POPUP_WIDTH - 12, 56});
-    Engine::Node& holder = Stage(panel, {0, 0}, {POPUP_STAGE_WIDTH, 56}, assets);
+    Engine::Node& holder = TruckScreenArt::Stage(panel, {0, 0}, {POPUP_STAGE_WIDTH, 56}, assets);
     panel.truckHolder = Engine::Weak<Engine::Node>(&holder);
     Engine::Image& board = Sliced(panel, "Board", Art(assets, "stats_panel"));
     board.Rect().Place({1, 1}, {}, {POPUP_WIDTH - 12 - POPUP_STAGE_WIDTH - 4, 56});

@@ -31,22 +31,6 @@ Engine::Text& Label(Engine::Node& parent, const char* name, std::string text, co
     return label;
 }
 
-// A window of the dialog look with its header band, centred on the screen.
-Engine::Node& Window(Engine::Node& popup, float width, float height, std::string header, const Engine::Assets& assets) {
-    popup.Rect().Stretch();
-    auto& window = popup.AddChild<Engine::Image>("Window", &assets.GetSprite("ui/dialog/window"));
-    window.SetType(Engine::ImageType::Sliced);
-    window.Rect().Place({0.5f, 0.5f}, {}, {width, height});
-    auto& band = window.AddChild<Engine::Image>("Header", &assets.GetSprite("ui/dialog/header"));
-    band.SetType(Engine::ImageType::Sliced);
-    band.Rect().Place({0.5f, 1}, {0, -FRAME_INSET}, {width - 2 * FRAME_INSET, DialogLook::HEADER_HEIGHT});
-    band.SetRaycastTarget(false);
-    Engine::Text& title = Label(band, "Title", std::move(header), assets, "snow");
-    title.Rect().Stretch(0, 1, 0, 0);
-    title.SetWrapping(Engine::TextWrapping::NoWrap);
-    title.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
-    return window;
-}
 
 // A push button of a dialog colour that calls `action` on the popup while it lives.
 template <class Popup>
@@ -90,8 +74,25 @@ void LinkButton(Engine::Node& window, const char* name, const char* text, const 
 
 } // namespace
 
+Engine::Node& AddPopupWindow(Engine::Node& popup, float width, float height, std::string header,
+                            const Engine::Assets& assets) {
+    popup.Rect().Stretch();
+    auto& window = popup.AddChild<Engine::Image>("Window", &assets.GetSprite("ui/dialog/window"));
+    window.SetType(Engine::ImageType::Sliced);
+    window.Rect().Place({0.5f, 0.5f}, {}, {width, height});
+    auto& band = window.AddChild<Engine::Image>("Header", &assets.GetSprite("ui/dialog/header"));
+    band.SetType(Engine::ImageType::Sliced);
+    band.Rect().Place({0.5f, 1}, {0, -FRAME_INSET}, {width - 2 * FRAME_INSET, DialogLook::HEADER_HEIGHT});
+    band.SetRaycastTarget(false);
+    Engine::Text& title = Label(band, "Title", std::move(header), assets, "snow");
+    title.Rect().Stretch(0, 1, 0, 0);
+    title.SetWrapping(Engine::TextWrapping::NoWrap);
+    title.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
+    return window;
+}
+
 void BuildRateUsPopupArt(RateUsPopup& popup, const Engine::Assets& assets) {
-    Engine::Node& window = Window(popup, 168, 90, "RATE KIVVY", assets);
+    Engine::Node& window = AddPopupWindow(popup, 168, 90, "RATE KIVVY", assets);
 
     auto& stars = window.AddChild<Engine::Node>("Stars");
     const float rowWidth = STARS * STAR_WIDTH + (STARS - 1) * STAR_SPACING;
@@ -118,7 +119,7 @@ void BuildRateUsPopupArt(RateUsPopup& popup, const Engine::Assets& assets) {
 }
 
 void BuildSocialsArt(Socials& popup, const Engine::Assets& assets) {
-    Engine::Node& window = Window(popup, 168, 108, "COMMUNITY", assets);
+    Engine::Node& window = AddPopupWindow(popup, 168, 108, "COMMUNITY", assets);
     LinkButton(window, "Discord", "DISCORD", "discord", "gray", 20, popup, &Socials::OpenDiscord, assets);
     LinkButton(window, "Facebook", "FACEBOOK", "facebook", "gray", 40, popup, &Socials::OpenFacebook, assets);
     LinkButton(window, "Instagram", "INSTAGRAM", "instagram", "gray", 60, popup, &Socials::OpenInstagram, assets);

@@ -1,7 +1,10 @@
 #include "ui/TopPanel.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/RichText.h"
 #include "engine/render/Text.h"
+#include "engine/ui/InputField.h"
+#include "fleet/PlayerProfile.h"
 #include "shell/Currency.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
@@ -149,8 +152,12 @@ void TopPanel::SetLevelLabel(int levelValue) {
     Write(level, levelText);
 }
 
-void TopPanel::SetUsername(std::string text) {
-    usernameText = std::move(text);
+std::string TopPanel::DisplayName(std::string_view name) {
+    return Engine::EscapeRichText(Engine::LimitCharacters(name, USERNAME_MAX_CHARACTERS));
+}
+
+void TopPanel::SetUsername(std::string_view text) {
+    usernameText = DisplayName(text);
     Write(username, usernameText);
 }
 
@@ -187,6 +194,14 @@ void TopPanel::OnBackButtonPressed() {
 void TopPanel::OpenSocials() {
     if (Game* controller = game.Get()) {
         if (Socials* popup = controller->ShowScreen<Socials>()) {
+            popup->Load();
+        }
+    }
+}
+
+void TopPanel::OpenPlayerProfile() {
+    if (Game* controller = game.Get()) {
+        if (PlayerProfile* popup = controller->ShowScreen<PlayerProfile>()) {
             popup->Load();
         }
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
@@ -28,6 +29,9 @@ class Screen;
 // scene; the texts are kept here too, so the bar works before (and without) any art.
 class TopPanel : public Engine::Node, public ICanvasChangeListener {
 public:
+    // What the name plate holds.
+    static constexpr int USERNAME_MAX_CHARACTERS = 12;
+
     explicit TopPanel(std::string name = "TopPanel");
 
     // Stores the controller, finds (or makes) the containers of the currency labels and of the screen label,
@@ -43,7 +47,10 @@ public:
     void Load(Screen& screen);
 
     void SetLevelLabel(int levelValue);
-    void SetUsername(std::string text);
+    // Shows the player's name as DisplayName makes it.
+    void SetUsername(std::string_view text);
+    // A player's name as the bar shows it: any markup in it shown literally, cut to what the plate holds.
+    static std::string DisplayName(std::string_view name);
     void SetScreenText(std::string text);
     void SetProfilePicture(const Engine::Sprite* sprite);
     void SetProgression(float ratio);
@@ -52,6 +59,8 @@ public:
     void OnBackButtonPressed();
     // The community button's click: the Socials popup, shown and loaded.
     void OpenSocials();
+    // The profile's click: the player profile popup, shown and loaded.
+    void OpenPlayerProfile();
 
     const std::string& ScrapText() const { return scrapText; }
     const std::string& CoinsText() const { return coinsText; }

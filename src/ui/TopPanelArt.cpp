@@ -19,7 +19,7 @@ constexpr float MARGIN = 2;      // from the screen's edges
 constexpr float ROW_SPACING = 3; // between the parts of a row
 constexpr float BUTTON_WIDTH = 16;
 constexpr float BUTTON_HEIGHT = 15;
-constexpr float PROFILE_WIDTH = 86;
+constexpr float PROFILE_WIDTH = 100; // a twelve-letter name on the plate
 constexpr float PROFILE_HEIGHT = 20;
 constexpr float ROW_WIDTH = 200;
 
@@ -96,6 +96,15 @@ void BuildProfile(TopPanel& panel, Engine::Node& row, const Engine::Assets& asse
                                       assets.GetSprite("ui/topbar/bar_fill"));
     bar.Rect().Place({1, 0}, {-4, 4}, {26, 5});
 
+    // The whole block opens the player's profile.
+    auto& press = profile.AddChild<Engine::Button>("ProfileButton");
+    press.Rect().Stretch();
+    press.SetColor(Engine::Color::Clear());
+    (void)press.onClick.Add([target = Engine::Weak<TopPanel>(&panel)] {
+        if (TopPanel* bar = target.Get()) {
+            bar->OpenPlayerProfile();
+        }
+    });
     panel.profileContainer = Engine::Weak<Engine::Node>(&profile);
     panel.profilePicture = Engine::Weak<Engine::Image>(&picture);
     panel.username = Engine::Weak<Engine::Text>(&name);

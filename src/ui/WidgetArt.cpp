@@ -40,6 +40,21 @@ Engine::Text& AddLabel(Engine::Node& parent, std::string name, const Engine::Ass
     return text;
 }
 
+Engine::Button& AddPushButton(Engine::Node& parent, std::string name, const char* color, std::string text,
+                              const Engine::Assets& assets) {
+    auto& button = parent.AddChild<Engine::Button>(std::move(name));
+    const std::string face = std::string("ui/buttons/") + color;
+    button.SetSprites(
+        {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
+    button.SetType(Engine::ImageType::Sliced);
+    Engine::Text& label = button.SetLabel(std::move(text));
+    label.SetFont(&assets.DefaultFont());
+    label.SetTextSprites(assets.TextSprites());
+    label.SetColor(assets.Colors().Get(std::string_view(color) == "blue" ? "snow" : "ink"));
+    label.SetWrapping(Engine::TextWrapping::NoWrap);
+    return button;
+}
+
 ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine::Sprite& frame,
                             const Engine::Sprite& fill, float inset) {
     auto& bar = parent.AddChild<ProgressBar>(std::move(name));

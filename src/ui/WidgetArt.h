@@ -6,6 +6,7 @@
 
 namespace Engine {
 class Assets;
+class Button;
 class Node;
 class ScrollView;
 class Text;
@@ -25,6 +26,11 @@ class StringPairTable;
 
 // One line of the bitmap font in a palette colour, with the text icons, taking no clicks.
 Engine::Text& AddLabel(Engine::Node& parent, std::string name, const Engine::Assets& assets, const char* color);
+
+// A push button in a dialog colour ("gray", "yellow", "green", "blue") with its label in the bitmap font: snow on
+// blue, ink on the others. The caller places it and adds its click.
+Engine::Button& AddPushButton(Engine::Node& parent, std::string name, const char* color, std::string text,
+                              const Engine::Assets& assets);
 
 // A nine-slice frame and, inset by `inset` art pixels, a fill stretched from the left over its share.
 ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine::Sprite& frame,

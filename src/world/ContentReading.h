@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Result.h"
 #include "shell/CurrencyType.h"
 
@@ -216,6 +219,18 @@ inline Engine::Result<std::string> ReadFile(const std::filesystem::path& path) {
         return Engine::Error{path.filename().string() + ": top level: the file cannot be read"};
     }
     return text.str();
+}
+
+// A catalogue of the assets' data folder read by T::Parse; an empty one, with the error logged under the tag,
+// when the file does not read.
+template <class T> std::unique_ptr<T> LoadCatalogue(std::string_view file, std::string_view logTag) {
+    auto text = ReadFile(Engine::Paths::AssetsFolder() / "data" / file);
+    auto loaded = text ? T::Parse(*text) : Engine::Result<std::unique_ptr<T>>(text.Error());
+    if (!loaded) {
+        Engine::Log::Error("[" + std::string(logTag) + "] " + loaded.Error().message);
+        return std::make_unique<T>();
+    }
+    return std::move(*loaded);
 }
 
 } // namespace Kivvy::Content

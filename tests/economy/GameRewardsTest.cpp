@@ -8,6 +8,7 @@
 #include "economy/CurrencyReward.h"
 #include "engine/core/Event.h"
 #include "fleet/FleetTestSupport.h"
+#include "fleet/ProfilePicture.h"
 #include "fleet/Truck.h"
 #include "fleet/VehiclePartBase.h"
 #include "shell/Game.h"
@@ -42,6 +43,9 @@ std::string Describe(const IRewardable& reward) {
     }
     if (const auto* parts = dynamic_cast<const RandomVehicleParts*>(&reward)) {
         return "parts x" + std::to_string(parts->duplicateAmount) + (parts->truck == nullptr ? "" : " of a truck");
+    }
+    if (const auto* picture = dynamic_cast<const ProfilePicture*>(&reward)) {
+        return "picture " + picture->name;
     }
     return "other";
 }
@@ -143,8 +147,8 @@ TEST_F(GameRewardsTest, LevelUpTableRows) {
         {2, "10 Zindo, 100 Coins"},
         {3, "20 Zindo, 1 CityKeys"},
         {4, "1 CityKeys"},
-        {5, "200 Coins, 1 CityKeys"},
-        {6, "20 Zindo, 1 CityKeys"},
+        {5, "picture Rosie, 200 Coins, 1 CityKeys"}, // pictures 1 and 2 of the display order
+        {6, "20 Zindo, picture Buck, 1 CityKeys"},
         {7, "15 Zindo, 1 CityKeys"},
         {13, "15 Zindo, 1 CityKeys"},
         {20, "15 Zindo, 1 CityKeys"},

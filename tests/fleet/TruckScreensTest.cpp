@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
+#include "fleet/ColorSelection.h"
 #include "fleet/CostumeSelection.h"
 #include "fleet/TrailerSelector.h"
 #include "fleet/Trailers.h"
@@ -318,8 +319,8 @@ TEST_F(TruckScreensTest, StepsThroughTheFleetPassingOverTrucksOnTheRoad) {
     EXPECT_FALSE(HasFlag(screen.ShownTruck()->State(), TruckState::EnRoute));
 }
 
-// A truck without trailers has no trailers door; the parts and paint doors stay hidden, and the driver door
-// leads to the costume screen. The stats board slides open and closed on its trigger.
+// A truck without trailers has no trailers door; the parts door stays hidden, and the driver and paint doors
+// lead to the costume and paint screens. The stats board slides open and closed on its trigger.
 TEST_F(TruckScreensTest, DoorsShowOnlyWhereTheyLeadAndTheStatsBoardSlides) {
     Truck* alone = Own([](const Truck& truck) { return truck.trailers.empty(); });
     Truck* towing = OwnWithTrailers(1);
@@ -328,10 +329,13 @@ TEST_F(TruckScreensTest, DoorsShowOnlyWhereTheyLeadAndTheStatsBoardSlides) {
     TruckDetail& screen = Detail(*alone);
     EXPECT_FALSE(screen.trailersButton.Get()->ActiveSelf());
     EXPECT_EQ(screen.partsButton.Get()->ActiveSelf(), alone->PartSlotsCount() > 0);
-    EXPECT_FALSE(screen.paintButton.Get()->ActiveSelf());
     ASSERT_TRUE(screen.costumeButton.Get()->ActiveSelf());
     screen.OpenCostumeScreen();
     EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<CostumeSelection>());
+    TheGame().NavigateBack(false);
+    ASSERT_TRUE(screen.paintButton.Get()->ActiveSelf());
+    screen.OpenPaintScreen();
+    EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<ColorSelection>());
     TheGame().NavigateBack(false);
     screen.Load(*towing);
     EXPECT_TRUE(screen.trailersButton.Get()->ActiveSelf());
