@@ -2,6 +2,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
+#include "progression/NotForcedTutorial.h"
 #include "shell/Currency.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
@@ -109,6 +110,9 @@ void TopPanel::Load(Screen& screen) {
     if (flags == TopPanelFlags::NONE) {
         SetActive(false);
         return;
+    }
+    if (NotForcedTutorial* tutorial = engineUpgradeTutorial.Get()) {
+        tutorial->RunSpecificTutorialStep(ENGINE_UPGRADE_TUTORIAL_TOP_PANEL_STEP);
     }
     SetActive(true);
     const bool currency = HasFlag(flags, TopPanelFlags::CURRENCY);
