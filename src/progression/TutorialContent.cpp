@@ -45,8 +45,10 @@ bool NamesNoNode(Kind kind) {
     return kind == Kind::DialogConfirm || kind == Kind::DialogDecline;
 }
 
-// The optional dot's own hand (below the dot, pointing up at it) and glow (the dot's ring).
-constexpr Engine::Vector2 DOT_HAND_OFFSET{0, -10};
+// The optional dot's own hand (below the dot, pointing up at it, drawn at twice the map's scale so it reads at
+// every zoom) and glow (the dot's ring).
+constexpr Engine::Vector2 DOT_HAND_OFFSET{0, -17};
+constexpr float DOT_HAND_PIXELS_PER_UNIT = 0.5f;
 
 } // namespace
 
@@ -133,6 +135,7 @@ Engine::Result<std::unique_ptr<TutorialStep>> MakeTutorialStep(const TutorialEle
         auto& hand = dot->AddChild<Engine::WorldSprite>(
             "TutorialHand", assets != nullptr ? &assets->GetSprite("ui/tutorial/hand") : nullptr);
         hand.Rect().anchoredPosition = DOT_HAND_OFFSET;
+        hand.SetPixelsPerUnit(DOT_HAND_PIXELS_PER_UNIT);
         step = std::make_unique<NotForcedTutorialMapDot>(*dot, *map, hand, glow);
         break;
     }

@@ -26,6 +26,7 @@
 #include "ui/DialogWindow.h"
 #include "world/City.h"
 #include "world/CityData.h"
+#include "world/JobSelectionMap.h"
 #include "world/Map.h"
 #include "world/MapDotButton.h"
 #include "world/WorldMap.h"
@@ -154,6 +155,20 @@ TEST_F(NotForcedTutorialTest, UnlockCityLeadsFromTheMenuToTheDotAndTheDialogStep
     EXPECT_TRUE(dotHand.ActiveInHierarchy());
     EXPECT_EQ(PointedAt(tutorial), nullptr) << "the map dot has its own hand";
     KeepScreenshot("unlock_city_dot.png");
+
+    // The job map shares the map: there the dot is only a route stop, with no hand, and its press counts not.
+    auto* jobs = TheGame().ShowScreen<JobSelectionMap>();
+    jobs->Load(&Named("San Diego"), truck);
+    EXPECT_FALSE(pointer->CanBeInvoked());
+    EXPECT_FALSE(dotHand.ActiveInHierarchy());
+    worldMap->GetMap()->onCityClick.Raise(*worldMap->GetMap()->DotOf(Named("Bakersfield")));
+    EXPECT_EQ(tutorial.CurrentTutorialStep, 1);
+    DialogSystem::ClearStack();
+    ASSERT_TRUE(harness->Press(Node("Canvas/Game/TopPanel/SafeArea/Left/Back")));
+    harness->Advance(0.1);
+    ASSERT_EQ(TheGame().activeScreen.Get(), worldMap);
+    EXPECT_TRUE(pointer->CanBeInvoked());
+    EXPECT_TRUE(dotHand.ActiveInHierarchy());
 
     const auto pressDot = [&] {
         ASSERT_TRUE(harness->Press(dot));
