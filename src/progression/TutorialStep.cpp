@@ -29,29 +29,31 @@ HandPlacement HandPlacementFor(Direction direction) {
     return {0, {0, -1}};
 }
 
+void RaisedNode::Raise(Engine::Node& target) {
+    if (savedLayer && node.Get() == &target) {
+        return;
+    }
+    Restore();
+    node = Engine::Weak<Engine::Node>(&target);
+    savedLayer = target.DrawLayerOverride();
+    target.SetDrawLayer(RAISED);
+}
+
+void RaisedNode::Restore() {
+    if (Engine::Node* raised = node.Get(); raised != nullptr && savedLayer) {
+        raised->SetDrawLayer(*savedLayer);
+    }
+    savedLayer.reset();
+    node.Reset();
+}
+
 void TutorialRectTransform::MoveUIElementToFront() {
     Engine::Node* node = GetTargetNode();
     if (node == nullptr) {
         Engine::Log::Error(name + " tutorialStep's gameObject is null");
         return;
     }
-    if (savedLayer && raisedNode.Get() == node) {
-        return;
-    }
-    MoveUIElementToOriginalPosition();
-    raisedNode = Engine::Weak<Engine::Node>(node);
-    savedLayer = node->DrawLayerOverride();
-    node->SetDrawLayer(RAISED);
-}
-
-void TutorialRectTransform::MoveUIElementToOriginalPosition() {
-    // The node that was raised, which a dynamic step's screen may no longer return.
-    Engine::Node* node = raisedNode.Get();
-    if (node != nullptr && savedLayer) {
-        node->SetDrawLayer(*savedLayer);
-    }
-    savedLayer.reset();
-    raisedNode.Reset();
+    raised.Raise(*node);
 }
 
 NotForcedTutorialButton::NotForcedTutorialButton(Engine::Node& node, Engine::Event<>& onClick)
@@ -105,20 +107,9 @@ void TutorialToggle::AddOnClickListener(std::function<void()> listener) {
 ForcedTutorialMapDot::ForcedTutorialMapDot(MapDotButton& dot, Map& map) : TutorialStep(dot), map(&map) {}
 
 void ForcedTutorialMapDot::MoveUIElementToFront() {
-    Engine::Node* node = target.Get();
-    if (node == nullptr || savedLayer) {
-        return;
+    if (Engine::Node* node = target.Get()) {
+        raised.Raise(*node);
     }
-    savedLayer = node->DrawLayerOverride();
-    node->SetDrawLayer(RAISED);
-}
-
-void ForcedTutorialMapDot::MoveUIElementToOriginalPosition() {
-    Engine::Node* node = target.Get();
-    if (node != nullptr && savedLayer) {
-        node->SetDrawLayer(*savedLayer);
-    }
-    savedLayer.reset();
 }
 
 void ForcedTutorialMapDot::AddOnClickListener(std::function<void()> listener) {

@@ -29,6 +29,17 @@ struct HandPlacement {
 };
 HandPlacement HandPlacementFor(Direction direction);
 
+// A node drawn in the tutorial's layer above the tint, and the layer it had, put back exactly.
+class RaisedNode {
+public:
+    void Raise(Engine::Node& node);
+    void Restore();
+
+private:
+    Engine::Weak<Engine::Node> node;
+    std::optional<std::optional<Engine::DrawLayer>> savedLayer;
+};
+
 // One element a tutorial points at: raised while its step runs, its press reported to the tutorial, and returned
 // exactly to how it was.
 class TutorialStep {
@@ -67,12 +78,11 @@ public:
     using TutorialStep::TutorialStep;
     virtual Engine::Node* GetTargetNode() const { return target.Get(); }
     void MoveUIElementToFront() override;
-    void MoveUIElementToOriginalPosition() override;
+    void MoveUIElementToOriginalPosition() override { raised.Restore(); }
 
 private:
-    // The node raised and the layer it had before, put back as it was.
-    Engine::Weak<Engine::Node> raisedNode;
-    std::optional<std::optional<Engine::DrawLayer>> savedLayer;
+    // The node that was raised, which a dynamic step's screen may no longer return.
+    RaisedNode raised;
 };
 
 // A button of an optional tutorial: pointed at, never raised. Any node with a press event will do (interface
@@ -145,7 +155,7 @@ class ForcedTutorialMapDot : public TutorialStep {
 public:
     ForcedTutorialMapDot(MapDotButton& dot, Map& map);
     void MoveUIElementToFront() override;
-    void MoveUIElementToOriginalPosition() override;
+    void MoveUIElementToOriginalPosition() override { raised.Restore(); }
     void AddOnClickListener(std::function<void()> onClick) override;
     void RemoveOnClickListener() override { link.Disconnect(); }
 
@@ -157,7 +167,7 @@ protected:
     Engine::Connection link;
 
 private:
-    std::optional<std::optional<Engine::DrawLayer>> savedLayer;
+    RaisedNode raised;
 };
 
 // The optional tutorial's dot: its own hand and glow beside it, and presses count only while it may be invoked
