@@ -113,6 +113,19 @@ protected:
         ADD_FAILURE() << "no button " << label;
         throw std::logic_error(label);
     }
+    int StepEnters(const std::string& stepName) const {
+        int count = 0;
+        for (const auto& event : harness->analytics.events) {
+            if (event.name != "tutorial_step_enter") {
+                continue;
+            }
+            for (const auto& parameter : event.parameters) {
+                const auto* text = std::get_if<std::string>(&parameter.value);
+                count += parameter.name == "step_name" && text != nullptr && *text == stepName ? 1 : 0;
+            }
+        }
+        return count;
+    }
     // A dialog button is pressed on its face; the press closes the dialog, so only its effects tell.
     void PressTop(const std::string& label) {
         ButtonSettings& button = TopButton(label);
@@ -183,12 +196,14 @@ TEST_F(NotForcedTutorialTest, UnlockCityLeadsFromTheMenuToTheDotAndTheDialogStep
     EXPECT_TRUE(TopButton("NO").Interactable()) << "an optional tutorial leaves the dialog's no";
     KeepScreenshot("unlock_city_dialog.png");
 
-    // Presented again (a screen reload), the step adds no second listener to either button.
+    // Presented again (a screen reload), the step adds no second listener to either button and logs no second
+    // enter.
     const std::size_t yesListeners = yes.onClick.Count();
     const std::size_t noListeners = TopButton("NO").onClick.Count();
     tutorial.RunSpecificTutorialStep(2);
     EXPECT_EQ(yes.onClick.Count(), yesListeners);
     EXPECT_EQ(TopButton("NO").onClick.Count(), noListeners);
+    EXPECT_EQ(StepEnters("confirm_unlock"), 1);
 
     // NO takes the tutorial back to the dot.
     PressTop("NO");
