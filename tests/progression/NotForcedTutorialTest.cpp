@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -325,6 +328,43 @@ TEST_F(NotForcedTutorialTest, ASavedStepIsRestoredByNameAndAnUnknownOneStartsOve
         StartPlayer("campaign_0", [text](GameSceneHarness& h) { h.store->SetString(Game::SAVE_DATA_KEY, text); });
         EXPECT_EQ(Tutorial("EngineUpgradeTutorial").CurrentTutorialStep, c.step);
         EXPECT_EQ(Tutorial("EngineUpgradeTutorial").TutorialFinished, c.finished);
+    }
+}
+
+TEST_F(NotForcedTutorialTest, BadStepDataIsRefusedWithALogLine) {
+    struct Case {
+        const char* name;
+        const char* steps;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing node", R"([{"stepName":"a","elements":[{"kind":"button","target":"Canvas/Nowhere"}]}])",
+         "names the missing node \"Canvas/Nowhere\""},
+        {"no steps", "[]", "it has no steps"},
+        {"no elements", R"([{"stepName":"a","elements":[]}])", "has no elements"},
+        {"same element twice",
+         R"([{"stepName":"a","elements":[{"kind":"button","target":"Canvas/Game/City/SafeArea/Jobs"}]},
+             {"stepName":"b","elements":[{"kind":"button","target":"Canvas/Game/City/SafeArea/Jobs"}]}])",
+         "repeats the previous step's element"},
+    };
+    StartPlayer("campaign_0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto content = NotForcedTutorialContent::Parse(
+            nlohmann::ordered_json::parse(std::string(R"({"tutorialName":"t","steps":)") + c.steps + "}"));
+        ASSERT_TRUE(static_cast<bool>(content));
+        std::vector<std::string> lines;
+        const auto sink =
+            Engine::Log::AddSink([&lines](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        auto& tutorial = TheGame().AddChild<NotForcedTutorial>(std::move(*content), "Bad");
+        const bool resolved = tutorial.ResolveSteps();
+        Engine::Log::RemoveSink(sink);
+        EXPECT_FALSE(resolved);
+        EXPECT_EQ(tutorial.StepCount(), 0);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("[NotForcedTutorial] Tutorial \"t\" refused: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        tutorial.Destroy();
     }
 }
 
