@@ -48,6 +48,7 @@
 #include "ui/Tasks.h"
 #include "progression/ForcedTutorial.h"
 #include "progression/ForcedTutorialView.h"
+#include "progression/NotForcedTutorialsArt.h"
 #include "world/City.h"
 #include "ui/GameMenu.h"
 #include "world/Cargo.h"
@@ -295,6 +296,10 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     }
     map.SetClock(game.Context().Clock());
     map.SetActive(false);
+    // After the map, whose dots they may point at.
+    if (gameScreens) {
+        BuildNotForcedTutorials(game, canvas, assets);
+    }
     return game;
 }
 

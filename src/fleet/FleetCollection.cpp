@@ -13,6 +13,7 @@
 #include "fleet/TruckView.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
+#include "ui/DialogSystem.h"
 #include "ui/TopPanel.h"
 
 namespace Kivvy {
@@ -374,13 +375,18 @@ void FleetCollection::OnTutorialStepEnter() {
 }
 
 Engine::Event<>* FleetCollection::GetOnClick() const {
-    Engine::Button* button = GetButton();
+    const CollectionTruckCard* card = tutorialTarget.Get();
+    Engine::Button* button = card != nullptr ? card->Button() : nullptr;
     return button != nullptr ? &button->onClick : nullptr;
 }
 
-Engine::Button* FleetCollection::GetButton() const {
+Engine::Node* FleetCollection::GetButton() const {
     const CollectionTruckCard* card = tutorialTarget.Get();
     return card != nullptr ? card->Button() : nullptr;
+}
+
+ButtonSettings* FleetCollection::GetDeclineButton() const {
+    return DialogSystem::ForcedDeclineButton();
 }
 
 } // namespace Kivvy

@@ -9,6 +9,7 @@
 #include "engine/scene/Weak.h"
 #include "fleet/CollectionTruckCard.h"
 #include "fleet/FleetTruckCard.h"
+#include "progression/IDynamicTutorialStep.h"
 #include "ui/Screen.h"
 
 namespace Engine {
@@ -101,7 +102,7 @@ private:
 };
 
 // The fleet and collection screen: two tabs over the sections, and the doors the cards open.
-class FleetCollection final : public Screen {
+class FleetCollection final : public Screen, public IDynamicTutorialStep {
 public:
     enum class ScreenTabs { None = 0, Collection = 1, Fleet = 2 };
 
@@ -119,9 +120,10 @@ public:
     ScreenTabs ShownTab() const { return shownTab; }
 
     // Tutorial target: the first collection card of `tutorialTruck`.
-    void OnTutorialStepEnter();
-    Engine::Event<>* GetOnClick() const;
-    Engine::Button* GetButton() const;
+    void OnTutorialStepEnter() override;
+    Engine::Event<>* GetOnClick() const override;
+    Engine::Node* GetButton() const override;
+    ButtonSettings* GetDeclineButton() const override;
     CollectionTruckCard* TutorialTarget() const { return tutorialTarget.Get(); }
 
     // Where the cards lead; the scene sets them (none: the card opens nothing).

@@ -19,27 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<Direction> DirectionNamed(const std::string& name) {
-    for (auto [text, value] : {std::pair("Up", Direction::Up), std::pair("Down", Direction::Down),
-                               std::pair("Left", Direction::Left), std::pair("Right", Direction::Right)}) {
-        if (name == text) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<TutorialStepWithMessage::Kind> KindNamed(const std::string& name) {
-    using Kind = TutorialStepWithMessage::Kind;
-    for (auto [text, value] : {std::pair("button", Kind::Button), std::pair("dynamicButton", Kind::DynamicButton),
-                               std::pair("mapDot", Kind::MapDot)}) {
-        if (name == text) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 Engine::Result<ForcedTutorialContent> ForcedTutorialContent::Parse(std::string_view text) {
@@ -55,24 +34,17 @@ Engine::Result<ForcedTutorialContent> ForcedTutorialContent::Parse(std::string_v
         content.startingTruck = root["startingTruck"].get<std::string>();
     }
     for (const Json& entry : root["steps"]) {
-        TutorialStepWithMessage step;
         const std::string index = "step " + std::to_string(content.tutorialSteps.size());
-        if (!entry.is_object() || !entry.value("stepName", Json()).is_string() ||
-            !entry.value("target", Json()).is_string() || !entry.value("kind", Json()).is_string()) {
-            return fail(index + " needs \"stepName\", \"kind\" and \"target\" texts");
+        auto element = TutorialElementData::Parse(entry);
+        if (!element) {
+            return fail(index + " " + element.Error().message);
         }
+        if (!entry.value("stepName", Json()).is_string()) {
+            return fail(index + " needs a \"stepName\" text");
+        }
+        TutorialStepWithMessage step;
+        static_cast<TutorialElementData&>(step) = std::move(*element);
         step.stepName = entry["stepName"].get<std::string>();
-        step.target = entry["target"].get<std::string>();
-        const auto kind = KindNamed(entry["kind"].get<std::string>());
-        const auto direction = DirectionNamed(entry.value("pointDirection", std::string("Up")));
-        if (!kind || !direction) {
-            return fail(index + " has an unknown \"kind\" or \"pointDirection\"");
-        }
-        step.kind = *kind;
-        step.pointDirection = *direction;
-        step.showGlow = entry.value("showGlow", true);
-        step.showHand = entry.value("showHand", true);
-        step.offsetHand = entry.value("offsetHand", true);
         for (const Json& message : entry.value("messages", Json::array())) {
             if (message.is_string()) {
                 step.tutorialMessages.push_back(message.get<std::string>());
@@ -122,46 +94,16 @@ bool ForcedTutorial::ResolveSteps() {
     }
     const Engine::Node* previous = nullptr;
     for (const TutorialStepWithMessage& authored : content.tutorialSteps) {
-        Engine::Node* node = scene->Find(authored.target);
-        if (node == nullptr) {
-            return refuse("step \"" + authored.stepName + "\" names the missing node \"" + authored.target + "\"");
+        auto step = MakeTutorialStep(authored, *this, authored.stepName, TutorialKind::Forced);
+        if (!step) {
+            return refuse(step.Error().message);
         }
+        const Engine::Node* node = (*step)->StepNode();
         if (node == previous) {
             return refuse("step \"" + authored.stepName + "\" repeats the previous step's element");
         }
         previous = node;
-        std::unique_ptr<TutorialStep> step;
-        switch (authored.kind) {
-        case TutorialStepWithMessage::Kind::Button:
-            if (auto* button = dynamic_cast<Engine::Button*>(node)) {
-                step = std::make_unique<ForcedTutorialButton>(*node, *button);
-            }
-            break;
-        case TutorialStepWithMessage::Kind::DynamicButton:
-            if (auto* dynamic = dynamic_cast<IDynamicTutorialStep*>(node)) {
-                step = std::make_unique<ForcedTutorialDynamicButton>(*node, *dynamic);
-            }
-            break;
-        case TutorialStepWithMessage::Kind::MapDot: {
-            Map* map = nullptr;
-            for (Engine::Node* up = node->Parent(); up != nullptr && map == nullptr; up = up->Parent()) {
-                map = dynamic_cast<Map*>(up);
-            }
-            if (auto* dot = dynamic_cast<MapDotButton*>(node); dot != nullptr && map != nullptr) {
-                step = std::make_unique<ForcedTutorialMapDot>(*dot, *map);
-            }
-            break;
-        }
-        }
-        if (!step) {
-            return refuse("step \"" + authored.stepName + "\" names \"" + authored.target +
-                          "\", which is not an element of its kind");
-        }
-        step->pointDirection = authored.pointDirection;
-        step->showGlow = authored.showGlow;
-        step->showHand = authored.showHand;
-        step->offsetHand = authored.offsetHand;
-        steps.push_back(std::move(step));
+        steps.push_back(std::move(*step));
     }
     return true;
 }
@@ -198,13 +140,12 @@ void ForcedTutorial::RunTutorialStep() {
         step.OnTutorialStepEnter();
         step.MoveUIElementToFront();
         Engine::Node* shown = step.Transform();
-        if (auto* dynamic = dynamic_cast<ForcedTutorialDynamicButton*>(&step)) {
-            shown = dynamic->Current();
-        }
         if (view != nullptr && shown != nullptr) {
             if (dynamic_cast<MapDotButton*>(shown) != nullptr) {
+                // A world object: the hand goes over it once the map has moved into place.
                 view->SetGlowActive(false);
                 view->PlaceHandOverWorldNode(*shown);
+                view->StartRoutine(view->UpdateTutorialHandWithFrameDelay(Engine::Weak<Engine::Node>(shown)));
             } else {
                 view->HandleRectTransform(*shown, step);
             }

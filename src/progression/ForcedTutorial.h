@@ -9,6 +9,7 @@
 #include "engine/core/Result.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Weak.h"
+#include "progression/TutorialContent.h"
 #include "progression/TutorialStep.h"
 
 namespace Kivvy {
@@ -16,16 +17,9 @@ namespace Kivvy {
 class ForcedTutorialView;
 class SaveData;
 
-// One authored step: what to point at, by the node's path from the scene root, and what to say.
-struct TutorialStepWithMessage {
-    enum class Kind { Button, DynamicButton, MapDot };
+// One authored step: what to point at and what to say.
+struct TutorialStepWithMessage : TutorialElementData {
     std::string stepName;
-    Kind kind = Kind::Button;
-    std::string target;
-    Direction pointDirection = Direction::Up;
-    bool showGlow = true;
-    bool showHand = true;
-    bool offsetHand = true;
     std::vector<std::string> tutorialMessages;
 };
 

@@ -1,6 +1,8 @@
 #include "progression/TutorialStep.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "progression/IDynamicTutorialStep.h"
 #include "world/Map.h"
 #include "world/MapData.h"
@@ -27,91 +29,139 @@ HandPlacement HandPlacementFor(Direction direction) {
     return {0, {0, -1}};
 }
 
-void TutorialStep::MoveUIElementToFront() {
-    Engine::Node* node = target.Get();
-    if (node == nullptr || savedLayer) {
+void RaisedNode::Raise(Engine::Node& target) {
+    if (savedLayer && node.Get() == &target) {
         return;
     }
-    savedLayer = node->DrawLayerOverride();
-    node->SetDrawLayer(RAISED);
+    Restore();
+    node = Engine::Weak<Engine::Node>(&target);
+    savedLayer = target.DrawLayerOverride();
+    target.SetDrawLayer(RAISED);
 }
 
-void TutorialStep::MoveUIElementToOriginalPosition() {
-    Engine::Node* node = target.Get();
-    if (node != nullptr && savedLayer) {
-        node->SetDrawLayer(*savedLayer);
+void RaisedNode::Restore() {
+    if (Engine::Node* raised = node.Get(); raised != nullptr && savedLayer) {
+        raised->SetDrawLayer(*savedLayer);
     }
     savedLayer.reset();
+    node.Reset();
+}
+
+void TutorialRectTransform::MoveUIElementToFront() {
+    Engine::Node* node = GetTargetNode();
+    if (node == nullptr) {
+        Engine::Log::Error(name + " tutorialStep's gameObject is null");
+        return;
+    }
+    raised.Raise(*node);
+}
+
+NotForcedTutorialButton::NotForcedTutorialButton(Engine::Node& node, Engine::Event<>& onClick)
+    : TutorialRectTransform(node), onClick(&onClick) {}
+
+void NotForcedTutorialButton::AddOnClickListener(std::function<void()> listener) {
+    action = std::move(listener);
+    link.Disconnect();
+    if (target.Get() != nullptr) {
+        link = onClick->Add([this] { TutorialAction(); });
+    }
 }
 
 ForcedTutorialButton::ForcedTutorialButton(Engine::Node& node, Engine::Button& button)
-    : TutorialStep(node), button(&button) {}
+    : NotForcedTutorialButton(node, button.onClick) {}
 
-void ForcedTutorialButton::AddOnClickListener(std::function<void()> onClick) {
-    action = std::move(onClick);
-    link.Disconnect();
-    if (Engine::Button* pressed = button.Get()) {
-        link = pressed->onClick.Add([this] { TutorialAction(); });
-    }
-}
+NotForcedTutorialDynamicButton::NotForcedTutorialDynamicButton(Engine::Node& node, IDynamicTutorialStep& dynamic)
+    : TutorialRectTransform(node), dynamic(&dynamic) {}
 
-void ForcedTutorialButton::RemoveOnClickListener() {
-    link.Disconnect();
-}
-
-ForcedTutorialDynamicButton::ForcedTutorialDynamicButton(Engine::Node& node, IDynamicTutorialStep& dynamic)
-    : TutorialStep(node), dynamic(&dynamic) {}
-
-Engine::Node* ForcedTutorialDynamicButton::Current() const {
-    return listened.Get();
-}
-
-void ForcedTutorialDynamicButton::OnTutorialStepEnter() {
-    dynamic->OnTutorialStepEnter();
-    link.Disconnect();
-    Engine::Button* button = dynamic->GetButton();
-    listened = Engine::Weak<Engine::Button>(button);
-    if (button == nullptr) {
+void NotForcedTutorialDynamicButton::OnTutorialStepEnter() {
+    if (target.Get() == nullptr) {
         return;
     }
-    link = button->onClick.Add([this] { TutorialAction(); });
-    raised = std::make_unique<ForcedTutorialButton>(*button, *button);
-}
-
-void ForcedTutorialDynamicButton::MoveUIElementToFront() {
-    if (raised) {
-        raised->MoveUIElementToFront();
-    }
-}
-
-void ForcedTutorialDynamicButton::MoveUIElementToOriginalPosition() {
-    if (raised) {
-        raised->MoveUIElementToOriginalPosition();
-    }
-}
-
-void ForcedTutorialDynamicButton::RemoveOnClickListener() {
-    // The button it was added to, which may no longer be the one the screen returns.
+    dynamic->OnTutorialStepEnter();
     link.Disconnect();
+    Engine::Node* button = dynamic->GetButton();
+    Engine::Event<>* onClick = dynamic->GetOnClick();
+    listened = Engine::Weak<Engine::Node>(button);
+    if (button == nullptr || onClick == nullptr) {
+        return;
+    }
+    link = onClick->Add([this] { TutorialAction(); });
+}
+
+void NotForcedTutorialDynamicButton::RemoveOnClickListener() {
+    // From the button it was added to, which may no longer be the one the screen returns.
+    link.Disconnect();
+}
+
+TutorialToggle::TutorialToggle(Engine::Node& node, Engine::Toggle& toggle)
+    : TutorialRectTransform(node), toggle(&toggle) {}
+
+void TutorialToggle::AddOnClickListener(std::function<void()> listener) {
+    action = std::move(listener);
+    link.Disconnect();
+    if (Engine::Toggle* shown = toggle.Get()) {
+        link = shown->onValueChanged.Add([this](bool) { TutorialAction(); });
+    }
 }
 
 ForcedTutorialMapDot::ForcedTutorialMapDot(MapDotButton& dot, Map& map) : TutorialStep(dot), map(&map) {}
 
-void ForcedTutorialMapDot::AddOnClickListener(std::function<void()> onClick) {
-    action = std::move(onClick);
+void ForcedTutorialMapDot::MoveUIElementToFront() {
+    if (Engine::Node* node = target.Get()) {
+        raised.Raise(*node);
+    }
+}
+
+void ForcedTutorialMapDot::AddOnClickListener(std::function<void()> listener) {
+    action = std::move(listener);
+    Listen();
+}
+
+void ForcedTutorialMapDot::Listen() {
     link.Disconnect();
     if (Map* shown = map.Get()) {
         link = shown->onCityClick.Add([this](MapDot& dot) {
             auto* button = dynamic_cast<MapDotButton*>(target.Get());
-            if (button != nullptr && &button->Dot() == &dot) {
-                TutorialAction();
+            if (button != nullptr && &button->Dot() == &dot && Invokable()) {
+                TutorialStep::TutorialAction();
             }
         });
     }
 }
 
-void ForcedTutorialMapDot::RemoveOnClickListener() {
-    link.Disconnect();
+NotForcedTutorialMapDot::NotForcedTutorialMapDot(MapDotButton& dot, Map& map, Engine::Node& hand,
+                                                 Engine::Node& glow)
+    : ForcedTutorialMapDot(dot, map), handSprite(&hand), glowSprite(&glow) {
+    hand.SetActive(false);
+    glow.SetActive(false);
+}
+
+void NotForcedTutorialMapDot::OnTutorialStepEnter() {
+    Listen();
+}
+
+void NotForcedTutorialMapDot::MoveUIElementToFront() {
+    shown = true;
+    ShowSprites();
+}
+
+void NotForcedTutorialMapDot::MoveUIElementToOriginalPosition() {
+    shown = false;
+    ShowSprites();
+}
+
+void NotForcedTutorialMapDot::SetCanBeInvoked(bool value) {
+    canBeInvoked = value;
+    ShowSprites();
+}
+
+void NotForcedTutorialMapDot::ShowSprites() {
+    if (Engine::Node* hand = handSprite.Get()) {
+        hand->SetActive(shown && canBeInvoked);
+    }
+    if (Engine::Node* glow = glowSprite.Get()) {
+        glow->SetActive(shown && canBeInvoked && showGlow);
+    }
 }
 
 } // namespace Kivvy

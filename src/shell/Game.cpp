@@ -310,10 +310,6 @@ void Game::TickWorld(Engine::DateTime utcNow) {
 
 // Queries and dialogs.
 
-bool Game::TutorialRunning() const {
-    return !saveData.tutorialFinished;
-}
-
 void Game::StartTutorial() {
     ForcedTutorial* tutorial = firstTutorial.Get();
     CityData* start = context.world != nullptr ? context.world->tutorialStartCity : nullptr;

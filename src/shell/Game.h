@@ -40,6 +40,7 @@ class CanvasPixelScaler;
 class Cargo;
 class CostumeSelector;
 class ForcedTutorial;
+class NotForcedTutorial;
 class InGameNotificationSystem;
 struct MapLine;
 class JobSystem;
@@ -122,7 +123,7 @@ public:
 
     // Queries.
     int UnlockedCities() const { return world.cityGraph.UnlockedCities(); }
-    // True while the forced tutorial is not finished.
+    // True while the forced tutorial is not finished, or while the City screen finds an optional tutorial due.
     bool TutorialRunning() const;
     // World::NextInCycle, as the screens know it.
     template <class T> static T* NextInCycle(std::span<T* const> order, const T* current, int direction) {
@@ -165,6 +166,10 @@ public:
     void RestartScene();
     // The first load of the city assets records their authored state; every later one puts it back.
     void RestoreAuthoredCityState();
+    // The optional tutorials take their step and finished flag from the record by name, or start over.
+    void LoadTutorialStates();
+    // The record's entry of each optional tutorial takes its step and finished flag; a new one is added.
+    void WriteTutorialStates();
     // The cloud copy adopted by the load, once it has been written to the device.
     void PersistAdoptedCloudSave();
     // When the load kept the device save over an unchanged cloud: saves once.
@@ -283,6 +288,7 @@ public:
     Engine::Weak<Engine::Node> popupTint; // dims what lies below the top popup
     Engine::Weak<Engine::Node> popups;    // the parent of the popup screens
     Engine::Weak<ForcedTutorial> firstTutorial;
+    std::vector<Engine::Weak<NotForcedTutorial>> notForcedTutorials; // saved and loaded by name
     // The reward dialog's authored parts: the list it copies, a row template per kind of reward, the decoration.
     Engine::Weak<Engine::ScrollView> dialogRewardLayout;
     Engine::Weak<RewardView> coinsReward;

@@ -57,6 +57,7 @@ bool Game::TrySaveLocally(Engine::DateTime& utcNow) {
             saveData.extraRewards.cityEdgesExtraRewards.push_back(*edge->extraRewardData);
         }
     }
+    WriteTutorialStates();
     const std::string json = Engine::Json::Write(saveData);
     const Engine::DateTime now = UtcNow();
     store.SetString(SAVE_DATA_KEY, json);
@@ -124,6 +125,7 @@ void Game::LoadGame() {
     world.LoadJobs(saveData.cargosList);
     world.EstimateTrucks();
     LoadRoadRewards();
+    LoadTutorialStates();
 }
 
 void Game::LoadFromLocal() {

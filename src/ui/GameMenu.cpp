@@ -2,6 +2,8 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
+#include "progression/NotForcedTutorial.h"
+#include "progression/TaskSystem.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
 #include "ui/ProgressBar.h"
@@ -14,6 +16,20 @@ GameMenu::GameMenu(std::string name) : Node(std::move(name)) {}
 void GameMenu::Load(Game& controller) {
     game = Engine::Weak<Game>(&controller);
     UpdateView();
+    if (NotForcedTutorial* tutorial = unlockCityTutorial.Get(); tutorial != nullptr && UnlockCityTutorialDue(controller)) {
+        tutorial->StartTutorial(controller.saveData);
+        tutorial->RunSpecificTutorialStep(NotForcedTutorial::TUTORIAL_FIRST_STEP);
+    }
+}
+
+bool GameMenu::UnlockCityTutorialDue(const Game& controller) const {
+    const NotForcedTutorial* tutorial = unlockCityTutorial.Get();
+    if (tutorial == nullptr || tutorial->TutorialFinished) {
+        return false;
+    }
+    const TaskSystem* tasks = controller.saveData.taskSystem.get();
+    return controller.UnlockedCities() <= UNLOCK_CITY_TUTORIAL_START_CONDITION_CITY_COUNT && tasks != nullptr &&
+           tasks->activeCampaignTaskData && tasks->activeCampaignTaskData->id == UNLOCK_CITY_TUTORIAL_START_CONDITION_ID;
 }
 
 void GameMenu::UpdateView() {

@@ -18,6 +18,7 @@ struct Sprite;
 namespace Kivvy {
 
 class Game;
+class NotForcedTutorial;
 class ProgressBar;
 class Screen;
 
@@ -36,8 +37,10 @@ public:
 
     explicit GameMenu(std::string name = "GameMenu");
 
-    // Stores the controller and refreshes the buttons.
+    // Stores the controller and refreshes the buttons; starts the unlock-city tutorial when it is due.
     void Load(Game& game);
+    // Not finished, at most two cities unlocked and the active campaign step is the one that asks for an unlock.
+    bool UnlockCityTutorialDue(const Game& game) const;
     // The pass button: locked up to level 2; above it, the pass level and its progress while the season runs,
     // else the face for the time between seasons.
     void UpdateView();
@@ -73,6 +76,7 @@ public:
     Engine::Weak<Engine::Text> kivvyPassLevelLabel;
     Engine::Weak<Engine::Node> specialOfferObject;
     float timeBeforeSpecialOfferSwitch = 5; // seconds
+    Engine::Weak<NotForcedTutorial> unlockCityTutorial;
 
 private:
     struct Target {

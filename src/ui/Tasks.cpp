@@ -153,7 +153,11 @@ void Tasks::OpenWeeklyTasks(bool open) {
     OpenTab("Weekly", weeklyButtonLabel.Get(), weeklyTasksScrollView.Get(), open, NotifiableNodeType::WeeklyTasks);
 }
 
-Engine::Button* Tasks::GetButton() const {
+Engine::Node* Tasks::GetButton() const {
+    return ClaimTutorialButton();
+}
+
+Engine::Button* Tasks::ClaimTutorialButton() const {
     if (Engine::Button* found = claimTutorialButtonReference.Get()) {
         return found;
     }
@@ -169,7 +173,7 @@ Engine::Button* Tasks::GetButton() const {
 }
 
 Engine::Event<>* Tasks::GetOnClick() const {
-    Engine::Button* button = GetButton();
+    Engine::Button* button = ClaimTutorialButton();
     return button != nullptr ? &button->onClick : nullptr;
 }
 

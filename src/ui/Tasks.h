@@ -49,7 +49,7 @@ public:
     void OnTutorialStepEnter() override {}
     // The claim button of the first campaign row whose task is complete, remembered once found.
     Engine::Event<>* GetOnClick() const override;
-    Engine::Button* GetButton() const override;
+    Engine::Node* GetButton() const override;
     ButtonSettings* GetDeclineButton() const override { return nullptr; }
 
     // Parts set when the screen is built.
@@ -78,6 +78,7 @@ public:
     mutable Engine::Weak<Engine::Button> claimTutorialButtonReference; // found once, on the first ask
 
 private:
+    Engine::Button* ClaimTutorialButton() const;
     using TaskList = TaskSystem::TaskList;
 
     TaskSystem* System() const;

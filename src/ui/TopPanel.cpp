@@ -5,6 +5,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/InputField.h"
 #include "fleet/PlayerProfile.h"
+#include "progression/NotForcedTutorial.h"
 #include "shell/Currency.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
@@ -112,6 +113,9 @@ void TopPanel::Load(Screen& screen) {
     if (flags == TopPanelFlags::NONE) {
         SetActive(false);
         return;
+    }
+    if (NotForcedTutorial* tutorial = engineUpgradeTutorial.Get()) {
+        tutorial->RunSpecificTutorialStep(ENGINE_UPGRADE_TUTORIAL_TOP_PANEL_STEP);
     }
     SetActive(true);
     const bool currency = HasFlag(flags, TopPanelFlags::CURRENCY);

@@ -20,6 +20,7 @@ struct Sprite;
 namespace Kivvy {
 
 class Game;
+class NotForcedTutorial;
 class ProgressBar;
 class ProgressionPoints;
 class Screen;
@@ -83,6 +84,9 @@ public:
     Engine::Weak<Engine::Node> profileContainer;
     Engine::Weak<Engine::Image> profilePicture;
     Engine::Weak<Engine::Node> backButton;
+    // Its step on the top bar is presented whenever a screen loads the bar.
+    Engine::Weak<NotForcedTutorial> engineUpgradeTutorial;
+    static constexpr int ENGINE_UPGRADE_TUTORIAL_TOP_PANEL_STEP = 3;
     Engine::Weak<Engine::Node> settings;
 
     // Built by Init: the parents of the three currency labels and of the screen label.

@@ -12,6 +12,8 @@
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "fleet/TruckState.h"
+#include "progression/NotForcedTutorial.h"
+#include "progression/TaskSystem.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
 #include "shell/GameTime.h"
@@ -140,6 +142,26 @@ void City::Load() {
         cargoButton->SetInteractable(shown != nullptr);
     }
     ShowButtons();
+    if (NotForcedTutorial* tutorial = engineUpgradeTutorial.Get(); tutorial != nullptr && controller != nullptr &&
+                                                                    EngineUpgradeTutorialDue(*controller)) {
+        tutorial->StartTutorial(controller->saveData);
+        tutorial->RunSpecificTutorialStep(NotForcedTutorial::TUTORIAL_FIRST_STEP);
+    }
+}
+
+bool City::EngineUpgradeTutorialDue(const Game& controller) const {
+    const NotForcedTutorial* tutorial = engineUpgradeTutorial.Get();
+    if (tutorial == nullptr || tutorial->TutorialFinished) {
+        return false;
+    }
+    for (const Truck* owned : controller.OwnedActiveTrucks()) {
+        if (owned->vehicleEngine.Level() > 1) {
+            return false;
+        }
+    }
+    const TaskSystem* tasks = controller.saveData.taskSystem.get();
+    return tasks != nullptr && tasks->activeCampaignTaskData &&
+           tasks->activeCampaignTaskData->id == TUTORIAL_ENGINE_UPGRADE_ID_CONDITION;
 }
 
 void City::Tick(Engine::DateTime utcNow) {

@@ -22,6 +22,7 @@ class CityData;
 class CitySign;
 class FuelBar;
 class GameMenu;
+class NotForcedTutorial;
 class Truck;
 
 // The home screen: one city by day or by night with the selected truck standing in it, the city's sign, the
@@ -64,6 +65,9 @@ public:
     Truck* ShownTruck() const { return truck.Get(); }
     // The city's waiting jobs that are layovers there.
     static int WaitingLayovers(const CityData& city);
+    // Not finished, no owned active truck with its engine above level 1, and the active campaign step is the one
+    // that asks for an engine upgrade.
+    bool EngineUpgradeTutorialDue(const Game& game) const;
     // "Layovers: a/m", a in green.
     static std::string LayoversText(int layovers, int maxLayovers);
 
@@ -97,6 +101,7 @@ public:
     Engine::Weak<Engine::Button> shopButton;
     Engine::Weak<Engine::Button> adsButton;
     Engine::Weak<GameMenu> gameMenu;
+    Engine::Weak<NotForcedTutorial> engineUpgradeTutorial;
 
 private:
     void ShowTruck(Truck& shown);

@@ -107,6 +107,8 @@ void JobSelectionMap::Load(CityData* city, Truck* newTruck) {
     SelectRouteOnMap(false);
     truck = newTruck;
     cityData = city;
+    // The map is shared with the world map, where the dot may be pressed; here it is only a route stop.
+    SetUnlockCityTutorialDotInvokable(false);
     routeSegments.clear();
     Map* shown = map.Get();
     MapDot* origin = shown != nullptr ? shown->DotOf(*city) : nullptr;
@@ -165,7 +167,7 @@ void JobSelectionMap::LoadBase() {
     UpdateLabels();
     Tick(Now());
     if (Engine::ScrollView* list = scrollRect.Get()) {
-        list->SetScrollEnabled(!owner->TutorialRunning());
+        list->SetScrollEnabled(owner->saveData.tutorialFinished);
         list->SetHorizontalNormalizedPosition(0);
         list->SetVerticalNormalizedPosition(1);
     }
@@ -787,6 +789,10 @@ void JobSelectionMap::OnTutorialStepEnter() {
         }
     }
     tutorialJob = first.button;
+}
+
+Engine::Node* JobSelectionMap::GetButton() const {
+    return tutorialJob.Get();
 }
 
 Engine::Event<>* JobSelectionMap::GetOnClick() const {

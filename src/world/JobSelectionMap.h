@@ -96,7 +96,7 @@ public:
     // Tutorial step hooks.
     void OnTutorialStepEnter() override;
     Engine::Event<>* GetOnClick() const override;
-    Engine::Button* GetButton() const override { return tutorialJob.Get(); }
+    Engine::Node* GetButton() const override;
     ButtonSettings* GetDeclineButton() const override;
 
     // Read by the screen's owner and by tests.

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "progression/NotForcedTutorial.h"
+#include "progression/TutorialStep.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
 #include "world/Map.h"
@@ -36,6 +38,17 @@ void MapBase::Show() {
     }
     shown->SetActive(false);
     shown->SetActive(true);
+}
+
+void MapBase::SetUnlockCityTutorialDotInvokable(bool invokable) const {
+    NotForcedTutorial* tutorial = unlockCityTutorial.Get();
+    if (tutorial == nullptr || !tutorial->TutorialActive() ||
+        tutorial->CurrentTutorialStep != UNLOCK_CITY_TUTORIAL_MAP_DOT_STEP) {
+        return;
+    }
+    if (NotForcedTutorialMapDot* dot = tutorial->MapDotOf(UNLOCK_CITY_TUTORIAL_MAP_DOT_STEP)) {
+        dot->SetCanBeInvoked(invokable);
+    }
 }
 
 void MapBase::Tick(Engine::DateTime) {

@@ -9,6 +9,7 @@
 namespace Kivvy {
 
 class Map;
+class NotForcedTutorial;
 class Truck;
 struct MapDot;
 
@@ -31,6 +32,12 @@ public:
     virtual void OnTruckClick(Truck&) {}
 
     Map* GetMap() const { return map.Get(); }
+    // The unlock-city tutorial's map-dot pointer may be pressed (the world map) or not (the job map); only while
+    // the tutorial waits at that step.
+    void SetUnlockCityTutorialDotInvokable(bool invokable) const;
+
+    // The unlock-city tutorial, shared by the map screens; set by the scene.
+    Engine::Weak<NotForcedTutorial> unlockCityTutorial;
 
 protected:
     Engine::Weak<Map> map;

@@ -6,6 +6,7 @@
 #include "engine/render/Text.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckState.h"
+#include "progression/NotForcedTutorial.h"
 #include "progression/TaskSystem.h"
 #include "shell/Currency.h"
 #include "shell/ExtensionMethods.h"
@@ -31,6 +32,11 @@ void WorldMap::Load() {
     if (owner != nullptr && UnlockCityTutorialDue(*owner) && startUnlockCityTutorial) {
         startUnlockCityTutorial(*this);
     }
+    // Only at that step of an active tutorial does either take effect.
+    if (NotForcedTutorial* tutorial = unlockCityTutorial.Get()) {
+        tutorial->RunSpecificTutorialStep(UNLOCK_CITY_TUTORIAL_MAP_DOT_STEP);
+    }
+    SetUnlockCityTutorialDotInvokable(true);
 }
 
 bool WorldMap::UnlockCityTutorialDue(const Game& game) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/Text.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "fleet/FleetCollection.h"
 #include "fleet/FleetGrid.h"
@@ -285,6 +286,7 @@ TEST_F(FleetCollectionTest, CollectionOrdersTheCatalogueAndTheShortcutsStayInRan
     ASSERT_NE(screen.TutorialTarget(), nullptr);
     EXPECT_EQ(screen.TutorialTarget()->ShownTruck()->uid, screen.tutorialTruck);
     EXPECT_NE(screen.GetOnClick(), nullptr);
+    EXPECT_EQ(screen.GetButton(), screen.TutorialTarget()->Button());
 }
 
 // Pictures for a person to look at: both tabs with a mixed fleet.

@@ -129,8 +129,19 @@ TEST_F(ForcedTutorialTest, ANewPlayerIsLedFromTheFirstTruckToTheFirstTripAndTheG
     // Raised elements are back in their layers.
     EXPECT_FALSE(Node("Canvas/Game/City/SafeArea/Jobs").DrawLayerOverride().has_value());
 
-    // The save a restart reads holds the finished tutorial.
-    EXPECT_NE(harness->store->GetString(Game::SAVE_DATA_KEY).find("\"tutorialFinished\":true"), std::string::npos);
+    // The save a restart reads holds the finished tutorial, and the new scene shows none.
+    const std::string saved = harness->store->GetString(Game::SAVE_DATA_KEY);
+    EXPECT_NE(saved.find("\"tutorialFinished\":true"), std::string::npos);
+    DialogSystem::ClearStack();
+    harness.reset();
+    GameSceneHarness::Options again = NewPlayer();
+    again.arrange = [saved](GameSceneHarness& h) { h.store->SetString(Game::SAVE_DATA_KEY, saved); };
+    harness = std::make_unique<GameSceneHarness>(again);
+    harness->Start();
+    harness->Advance(0.1);
+    EXPECT_TRUE(TheGame().saveData.tutorialFinished);
+    EXPECT_FALSE(View().tutorialTint.Get()->ActiveInHierarchy());
+    EXPECT_EQ(Tutorial().CurrentTutorialStep(), 0) << "never started";
 }
 
 } // namespace
