@@ -23,7 +23,7 @@ namespace {
 
 constexpr float CONTENT_WIDTH = DialogLook::WINDOW_WIDTH - 2 * DialogLook::PADDING;
 constexpr float PANEL_SPACING = 10;
-// Narrower side margins than the panel's top and bottom: the save time and the longest label need the width.
+// Small side margins: in the game's font the save time and "Vehicles" need nearly the whole panel width.
 constexpr float PANEL_LEFT = 4, PANEL_RIGHT = 4, PANEL_TOP = 4, PANEL_BOTTOM = 4, PANEL_ROW_SPACING = 1;
 constexpr float HEADER_LEFT = 4, HEADER_RIGHT = 4, HEADER_TOP = 2, HEADER_BOTTOM = 2;
 constexpr float LINE_HEIGHT = 9; // The font's line.
