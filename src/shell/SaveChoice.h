@@ -18,6 +18,9 @@ struct CloudSaveState {
     Engine::DateTime savedTime;          // the document's save time
 };
 
+// The side the player keeps when the device save and the cloud copy disagree; the other side loses.
+enum class SaveSide { Cloud, Device };
+
 // Where the load takes the record from, in the order the rules are tried.
 enum class SaveSource {
     KeptCloud,          // the player chose the cloud copy before a restart
