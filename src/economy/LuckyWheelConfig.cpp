@@ -19,6 +19,12 @@ void LuckyWheelConfig::Initialize(int slots, std::vector<std::string> keys, cons
     Payload().Initialize();
 }
 
+void LuckyWheelConfig::ForgetClock(const Engine::WallClock* wallClock) {
+    if (clock == wallClock) {
+        clock = nullptr;
+    }
+}
+
 void LuckyWheelConfig::Refresh() {
     Payload().Refresh();
 }
@@ -42,7 +48,22 @@ int LuckyWheelConfig::CurrentWheelId() {
 }
 
 bool LuckyWheelConfig::Validate(LuckyWheelPayload& candidate, std::string& error) {
-    return candidate.Validate(wheelSlots, iconKeys, error);
+    if (!candidate.Validate(wheelSlots, iconKeys, error)) {
+        return false;
+    }
+    if (otherPaidItem) {
+        for (const auto& offer : candidate.TicketOffers) {
+            if (offer && otherPaidItem(offer->ProductId)) {
+                error = "ticket offer '" + offer->ProductId + "' is the id of another paid item";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void LuckyWheelConfig::SetOtherPaidItemCheck(std::function<bool(std::string_view productId)> check) {
+    otherPaidItem = std::move(check);
 }
 
 std::string LuckyWheelConfig::Describe(const LuckyWheelPayload& candidate) {
@@ -55,6 +76,7 @@ void LuckyWheelConfig::ResetForTests() {
     wheelSlots = 0;
     iconKeys.clear();
     clock = nullptr;
+    otherPaidItem = nullptr;
 }
 
 } // namespace Kivvy

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ public:
     // configuration (attached once) and reads the key now.
     static void Initialize(int wheelSlots, std::vector<std::string> iconKeys, const Engine::WallClock* clock);
     static void Refresh();
+    // A clock that is going away is no longer read (the device's is read until the next Initialize).
+    static void ForgetClock(const Engine::WallClock* wallClock);
 
     static const std::shared_ptr<const LuckyWheelPayload>& Current();
     // Raised after every refresh, whether or not the payload changed.
@@ -35,7 +39,10 @@ public:
     static int WheelSlots() { return wheelSlots; }
     static const std::vector<std::string>& IconKeys() { return iconKeys; }
 
+    // The payload's rules, then: no pack may take the store item id of another paid item.
     static bool Validate(LuckyWheelPayload& candidate, std::string& error);
+    // Whether a store item id belongs to a paid item other than a wheel pack; none: no id is taken.
+    static void SetOtherPaidItemCheck(std::function<bool(std::string_view productId)> check);
     // "Wheel 3 is switched off, running: ... to ..., now ...".
     static std::string Describe(const LuckyWheelPayload& candidate);
 
@@ -49,6 +56,7 @@ private:
     static inline int wheelSlots = 0;
     static inline std::vector<std::string> iconKeys;
     static inline const Engine::WallClock* clock = nullptr;
+    static inline std::function<bool(std::string_view)> otherPaidItem;
 };
 
 } // namespace Kivvy

@@ -45,9 +45,13 @@ std::string Quoted(std::string_view text) {
 
 } // namespace
 
-bool IsCurrencyTypeName(std::string_view name) {
-    return std::any_of(std::begin(CURRENCY_TYPE_NAMES), std::end(CURRENCY_TYPE_NAMES),
-                       [&](const auto& entry) { return entry.second == name; });
+std::optional<CurrencyType> ParseCurrencyTypeName(std::string_view name) {
+    for (const auto& [type, typeName] : CURRENCY_TYPE_NAMES) {
+        if (typeName == name) {
+            return type;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string Reward::ToString() const {

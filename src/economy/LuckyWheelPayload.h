@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "shell/CurrencyType.h"
 #include "shell/UtcWindow.h"
 
 // The records of the remote "lucky_wheel_config" value. Keys match without regard to case, unknown keys are
@@ -173,7 +174,10 @@ private:
     UtcWindow window; // never read from the text: validation fills it
 };
 
-// True when the text is exactly the name of a CurrencyType value.
-bool IsCurrencyTypeName(std::string_view name);
+// The CurrencyType whose name the text is exactly (case-sensitive); none otherwise.
+std::optional<CurrencyType> ParseCurrencyTypeName(std::string_view name);
+inline bool IsCurrencyTypeName(std::string_view name) {
+    return ParseCurrencyTypeName(name).has_value();
+}
 
 } // namespace Kivvy

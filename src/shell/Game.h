@@ -43,6 +43,7 @@ class ForcedTutorial;
 class InGameNotificationSystem;
 struct MapLine;
 class JobSystem;
+class LuckyWheelViewController;
 class PaidItems;
 class RewardView;
 class TaskNotification;
@@ -278,6 +279,7 @@ public:
     Engine::Weak<Engine::Node> popupTint; // dims what lies below the top popup
     Engine::Weak<Engine::Node> popups;    // the parent of the popup screens
     Engine::Weak<ForcedTutorial> firstTutorial;
+    Engine::Weak<LuckyWheelViewController> luckyWheelViewController;
     // The reward dialog's authored parts: the list it copies, a row template per kind of reward, the decoration.
     Engine::Weak<Engine::ScrollView> dialogRewardLayout;
     Engine::Weak<RewardView> coinsReward;
@@ -339,6 +341,9 @@ private:
     void SetInitialized();
     void SubscribeToCityLock();
     void StartRemoteConfigRefresh();
+    // The wheel's steps (economy/GameLuckyWheel.cpp): its payload's shape, guarded, then the wheel itself.
+    void InitializeLuckyWheelConfig();
+    void InitializeLuckyWheel();
     // The load's analytics step: binds analytics to this controller, sets the user properties and reports the
     // player's state.
     void InitializeAnalytics();
