@@ -19,12 +19,6 @@ void LuckyWheelConfig::Initialize(int slots, std::vector<std::string> keys, cons
     Payload().Initialize();
 }
 
-void LuckyWheelConfig::ForgetClock(const Engine::WallClock* wallClock) {
-    if (clock == wallClock) {
-        clock = nullptr;
-    }
-}
-
 void LuckyWheelConfig::Refresh() {
     Payload().Refresh();
 }
@@ -71,7 +65,7 @@ std::string LuckyWheelConfig::Describe(const LuckyWheelPayload& candidate) {
            candidate.Window().Describe(GameTime::UtcNow(clock));
 }
 
-void LuckyWheelConfig::ResetForTests() {
+void LuckyWheelConfig::Reset() {
     payload.reset();
     wheelSlots = 0;
     iconKeys.clear();

@@ -28,8 +28,6 @@ public:
     // configuration (attached once) and reads the key now.
     static void Initialize(int wheelSlots, std::vector<std::string> iconKeys, const Engine::WallClock* clock);
     static void Refresh();
-    // A clock that is going away is no longer read (the device's is read until the next Initialize).
-    static void ForgetClock(const Engine::WallClock* wallClock);
 
     static const std::shared_ptr<const LuckyWheelPayload>& Current();
     // Raised after every refresh, whether or not the payload changed.
@@ -46,8 +44,9 @@ public:
     // "Wheel 3 is switched off, running: ... to ..., now ...".
     static std::string Describe(const LuckyWheelPayload& candidate);
 
-    // Forgets the shape, the clock and the payload with its subscription; tests start from here.
-    static void ResetForTests();
+    // Forgets the shape, the clock and the payload with its subscription. The scene's wheel does this when it
+    // goes, so that nothing reads a dead scene's clock; the next Initialize reads the key again.
+    static void Reset();
 
 private:
     static RemoteConfigPayload<LuckyWheelPayload>& Payload();

@@ -31,8 +31,9 @@ LuckyWheelViewController::LuckyWheelViewController(std::string name) : Node(std:
 
 // The game (and its paid items) may already be gone: the pack grants hold weak handles.
 LuckyWheelViewController::~LuckyWheelViewController() {
-    LuckyWheelConfig::SetOtherPaidItemCheck(nullptr);
-    LuckyWheelConfig::ForgetClock(configClock);
+    if (configClock != nullptr) {
+        LuckyWheelConfig::Reset(); // only the wheel that initialised it
+    }
 }
 
 HorizontalLuckyWheelView* LuckyWheelViewController::View() const {

@@ -65,7 +65,7 @@ protected:
         LuckyWheelConfig::Initialize(8, ICON_KEYS, &clock);
         log.Clear();
     }
-    void TearDown() override { LuckyWheelConfig::ResetForTests(); }
+    void TearDown() override { LuckyWheelConfig::Reset(); }
 
     // The same reading, checking and logging as the game's payload, without its subscription.
     Kivvy::RemoteConfigPayload<LuckyWheelPayload> payload{"lucky_wheel_config", "LuckyWheelConfig", "the wheel",
@@ -170,7 +170,7 @@ TEST_F(LuckyWheelPayloadTest, ThePublishedSamplePayloadIsAccepted) {
 
 class LuckyWheelConfigTest : public testing::Test {
 protected:
-    void TearDown() override { LuckyWheelConfig::ResetForTests(); }
+    void TearDown() override { LuckyWheelConfig::Reset(); }
     void Publish(std::string value) {
         fake.backend = {{"lucky_wheel_config", std::move(value)}};
         engineClock.AdvanceRealOnly(Kivvy::RemoteConfig::DataLifetime.TotalSeconds());

@@ -82,7 +82,7 @@ TEST(LuckyWheelModelTest, PoolSizesTargetsEasingAndTheNearestSegment) {
 // The real game scene with a published wheel.
 class LuckyWheelTest : public testing::Test {
 protected:
-    ~LuckyWheelTest() override { LuckyWheelConfig::ResetForTests(); }
+    ~LuckyWheelTest() override { LuckyWheelConfig::Reset(); }
 
     void Publish(const Json& payload) { Publish(payload.dump()); }
     void Publish(std::string value) {
