@@ -29,6 +29,8 @@
 #include "ui/TaskNotification.h"
 #include "ui/TasksArt.h"
 #include "ui/Socials.h"
+#include "economy/LuckyWheelArt.h"
+#include "economy/LuckyWheelViewController.h"
 #include "economy/ShopContent.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
@@ -141,6 +143,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     }
 
     BuildPopups(popups, scene.GetAssets());
+    game.luckyWheelViewController = Engine::Weak<LuckyWheelViewController>(&BuildLuckyWheel(game, popups, assets));
     game.taskNotification = Engine::Weak<TaskNotification>(&BuildTaskNotification(game, assets));
 
     game.canvasPixelScaler = Engine::Weak<CanvasPixelScaler>(&scaler);

@@ -30,6 +30,7 @@ public:
     // Deliveries of the item that were waiting are granted at once.
     void Bind(const std::string& productId, Grant grant, Sellable sellable = {});
     void Unbind(const std::string& productId);
+    bool IsBound(const std::string& productId) const { return bindings.contains(productId); }
     // Asks the store for the item; false (nothing asked) without a grant or while it is not for sale.
     bool Buy(const std::string& productId);
     // Tries every pending delivery whose grant is bound, oldest first.

@@ -1,8 +1,15 @@
 #include "progression/GameTaskPort.h"
 
+#include "economy/LuckyWheelConfig.h"
 #include "shell/Game.h"
 
 namespace Kivvy {
+
+// The published wheel's window while the wheel is switched on; none without one.
+const UtcWindow* GameTaskPort::LuckyWheelSeason() const {
+    const auto& current = LuckyWheelConfig::Current();
+    return current != nullptr && current->IsActive ? &current->Window() : nullptr;
+}
 
 int GameTaskPort::PlayerLevel() const {
     const ProgressionPoints* xp = game.XP();

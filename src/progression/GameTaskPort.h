@@ -16,7 +16,7 @@ public:
     std::vector<Truck*> OwnedActiveTrucks() const override;
     bool IsVip() const override;
     // The game reads no wheel season yet: none.
-    const UtcWindow* LuckyWheelSeason() const override { return nullptr; }
+    const UtcWindow* LuckyWheelSeason() const override;
     int UnlockedCities() const override;
     std::vector<Truck*> OwnedTrucks() const override;
     std::vector<const CityData*> Cities() const override;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "economy/LuckyWheelViewController.h"
 #include "economy/PaidItems.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
@@ -70,6 +71,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"SubscribeToLevelUps", &Game::SubscribeToLevelUps},
         {"PrepareTopPanel", &Game::PrepareTopPanel},
         {"CalculateRoutes", &Game::CalculateRoutes},
+        {"InitializeLuckyWheelConfig", &Game::InitializeLuckyWheelConfig},
         {"SetUpTasks", &Game::SetUpTasks},
         {"ShowActiveScreen", &Game::ShowActiveScreen},
         {"WaitForTutorial", &Game::WaitForTutorial},
@@ -79,6 +81,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"SetInitialized", &Game::SetInitialized},
         {"SubscribeToCityLock", &Game::SubscribeToCityLock},
         {"StartRemoteConfigRefresh", &Game::StartRemoteConfigRefresh},
+        {"InitializeLuckyWheel", &Game::InitializeLuckyWheel},
         {"PersistAdoptedCloudSave", &Game::PersistAdoptedCloudSave},
         {"UploadLocalSaveIfPending", &Game::UploadLocalSaveIfPending},
     };
@@ -393,6 +396,10 @@ void Game::OnBackKey() {
         if (!DialogSystem::TopDialogIgnoresBack()) {
             DialogSystem::RemoveFromTop();
         }
+        return;
+    }
+    if (LuckyWheelViewController* wheel = luckyWheelViewController.Get(); wheel != nullptr && wheel->IsOpen()) {
+        wheel->CloseLuckyWheelView(); // a spin keeps the wheel open
         return;
     }
     if (screenStack.size() < 2) {

@@ -44,6 +44,7 @@ class NotForcedTutorial;
 class InGameNotificationSystem;
 struct MapLine;
 class JobSystem;
+class LuckyWheelViewController;
 class PaidItems;
 class RewardView;
 class TaskNotification;
@@ -289,6 +290,7 @@ public:
     Engine::Weak<Engine::Node> popups;    // the parent of the popup screens
     Engine::Weak<ForcedTutorial> firstTutorial;
     std::vector<Engine::Weak<NotForcedTutorial>> notForcedTutorials; // saved and loaded by name
+    Engine::Weak<LuckyWheelViewController> luckyWheelViewController;
     // The reward dialog's authored parts: the list it copies, a row template per kind of reward, the decoration.
     Engine::Weak<Engine::ScrollView> dialogRewardLayout;
     Engine::Weak<RewardView> coinsReward;
@@ -350,6 +352,9 @@ private:
     void SetInitialized();
     void SubscribeToCityLock();
     void StartRemoteConfigRefresh();
+    // The wheel's steps (economy/GameLuckyWheel.cpp): its payload's shape, guarded, then the wheel itself.
+    void InitializeLuckyWheelConfig();
+    void InitializeLuckyWheel();
     // The load's analytics step: binds analytics to this controller, sets the user properties and reports the
     // player's state.
     void InitializeAnalytics();

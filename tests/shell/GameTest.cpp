@@ -46,9 +46,9 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
         "ClearStaticFlags",        "PrepareTrucks",         "InitTopPanel",          "BuildCities",
         "SetNextJobsUtc",          "CreateProgression",     "LoadGame",              "InitializeAudioSettings",
         "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "RegisterScreens",
-        "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "SetUpTasks",
+        "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "InitializeLuckyWheelConfig", "SetUpTasks",
         "ShowActiveScreen",        "WaitForTutorial",       "EvaluateNotifications", "CancelAllNotifications", "StartGameTick",
-        "SetInitialized",          "SubscribeToCityLock",     "StartRemoteConfigRefresh", "PersistAdoptedCloudSave",
+        "SetInitialized",          "SubscribeToCityLock",     "StartRemoteConfigRefresh", "InitializeLuckyWheel", "PersistAdoptedCloudSave",
         "UploadLocalSaveIfPending",
     };
     EXPECT_EQ(steps, expected);

@@ -1,5 +1,7 @@
 #include "engine/json/JsonReader.h"
 
+#include <algorithm>
+
 namespace Engine::Json {
 
 void Reader::Problem(std::string_view what) {
@@ -49,6 +51,31 @@ void Reader::ReportRepeatedKey(Document::View object) {
         path.push_back(object.RepeatedKey());
         Problem("a key given twice");
         path.pop_back();
+    }
+}
+
+bool Reader::SameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+void Reader::ReportRepeatedKeyIgnoringCase(Document::View object) {
+    if (object.HasRepeatedKeys()) {
+        ReportRepeatedKey(object);
+        return;
+    }
+    std::vector<std::string_view> seen;
+    for (const Document::View member : object) {
+        const std::string_view key = member.Key();
+        if (std::any_of(seen.begin(), seen.end(), [&](std::string_view earlier) { return SameIgnoringCase(earlier, key); })) {
+            path.push_back(key);
+            Problem("a key given twice");
+            path.pop_back();
+            return;
+        }
+        seen.push_back(key);
     }
 }
 

@@ -100,10 +100,11 @@ private:
         Reader& reader;
         std::string_view key;
         Document::View value;
+        bool ignoreCase = false;
         bool done = false;
 
         template <class T> void operator()(std::string_view name, T& field, MemberRule rule = MemberRule::Default) {
-            if (done || name != key) {
+            if (done || !(ignoreCase ? SameIgnoringCase(name, key) : name == key)) {
                 return;
             }
             done = true;
@@ -117,11 +118,15 @@ private:
         return json.IsObject() && !json.Empty() && (*json.begin()).Key() == "$ref";
     }
 
+    // ASCII letters only: member names are plain identifiers.
+    static bool SameIgnoringCase(std::string_view a, std::string_view b);
     void Problem(std::string_view what);
     void Register(Document::View id, void* address, std::type_index type);
     // Forgets the ids registered since the mark (the size of idOrder then).
     void ForgetIdsSince(std::size_t mark);
     void ReportRepeatedKey(Document::View object);
+    // The same for records whose keys match without regard to case: "id" and "Id" are then one key given twice.
+    void ReportRepeatedKeyIgnoringCase(Document::View object);
 
     // Reads, and notes "unexpected <kind>" when the value did not fit and nothing more precise was noted.
     // True only when the read took the value without any problem inside it.
@@ -530,7 +535,13 @@ private:
             CopyReferenced(target, json);
             return true;
         }
-        ReportRepeatedKey(json);
+        // A record that reads keys without regard to case says so, as payloads written by hand do.
+        constexpr bool ignoreCase = requires { requires T::JSON_KEYS_IGNORE_CASE; };
+        if constexpr (ignoreCase) {
+            ReportRepeatedKeyIgnoringCase(json);
+        } else {
+            ReportRepeatedKey(json);
+        }
         for (const Document::View member : json) {
             if (!failure.empty()) {
                 break; // The read has failed; nothing more is taken from the text.
@@ -542,7 +553,7 @@ private:
                 }
                 continue;
             }
-            Matcher matcher{*this, key, member};
+            Matcher matcher{*this, key, member, ignoreCase};
             target.Members(matcher);
         }
         if constexpr (requires { target.OnDeserialized(); }) {
