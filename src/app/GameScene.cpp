@@ -22,10 +22,12 @@
 #include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
 #include "ui/ShopArt.h"
+#include "ui/SpecialOfferArt.h"
 #include "ui/TaskNotification.h"
 #include "ui/TasksArt.h"
 #include "ui/Socials.h"
 #include "economy/ShopContent.h"
+#include "economy/SpecialOfferData.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
 #include "world/EnRoute.h"
@@ -98,6 +100,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
 
     // The controller's own children are the full screens, then the top bar, then the popups.
     auto& game = canvas.AddChild<Game>(std::move(context));
+    game.specialOffersData = SpecialOfferContent::Load(Engine::Paths::AssetsFolder() / "data").offers;
     game.AddChild<CostumeSelection>("CostumeSelection", DotlingData::Shared(), scene.GetAssets()).SetActive(false);
     auto& jobMap = game.AddChild<JobSelectionMap>();
     jobMap.mapCover = Engine::Weak<Engine::Node>(backdrop); // it covers the map
@@ -132,6 +135,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     }
 
     BuildPopups(popups, scene.GetAssets());
+    BuildSpecialOfferPopup(popups, assets);
     game.taskNotification = Engine::Weak<TaskNotification>(&BuildTaskNotification(game, assets));
 
     game.canvasPixelScaler = Engine::Weak<CanvasPixelScaler>(&scaler);

@@ -20,6 +20,7 @@
 #include "platform/LocalCloud.h"
 #include "platform/LocalCloudRemoteConfigService.h"
 #include "platform/LocalTestStoreService.h"
+#include "economy/SpecialOfferData.h"
 #include "economy/ShopContent.h"
 #include "services/Analytics.h"
 #include "services/AppsFlyerManager.h"
@@ -94,8 +95,14 @@ void KivvyApp::Start(Engine::Application& application) {
     }
 
     // The desktop build sells through a local test store that charges nothing and says so.
+    std::vector<Platform::StoreProduct> catalogue =
+        ShopContent::Load(Engine::Paths::AssetsFolder() / "data").Catalogue();
+    for (Platform::StoreProduct& offer :
+         SpecialOfferContent::Load(Engine::Paths::AssetsFolder() / "data").Catalogue()) {
+        catalogue.push_back(std::move(offer));
+    }
     store = std::make_unique<Platform::LocalTestStoreService>(
-        *preferences, ShopContent::Load(Engine::Paths::AssetsFolder() / "data").Catalogue(),
+        *preferences, std::move(catalogue),
         [](const std::string& question, std::function<void(bool)> answer) {
             ButtonData buy{false, "BUY", ButtonColor::Green, [answer] { answer(true); }, {0, 0},
                            DialogButtonType::Confirm, DialogButtonPostAction::Close};

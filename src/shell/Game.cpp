@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "economy/PaidItems.h"
+#include "economy/SpecialOffersSystem.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "progression/ForcedTutorial.h"
@@ -17,6 +18,7 @@
 #include "ui/CanvasPixelScaler.h"
 #include "ui/DialogSystem.h"
 #include "ui/InGameNotificationSystem.h"
+#include "ui/SpecialOffersPopupSystem.h"
 #include "ui/TaskNotification.h"
 #include "ui/Tasks.h"
 #include "ui/TopPanel.h"
@@ -66,6 +68,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"InitializeAnalytics", &Game::InitializeAnalytics},
         {"InitializeNotifications", &Game::InitializeNotifications},
         {"AttachCityUpgradeData", &Game::AttachCityUpgradeData},
+        {"CreateSpecialOffers", &Game::CreateSpecialOffers},
         {"RegisterScreens", &Game::RegisterScreens},
         {"SubscribeToLevelUps", &Game::SubscribeToLevelUps},
         {"PrepareTopPanel", &Game::PrepareTopPanel},
@@ -115,6 +118,9 @@ void Game::OnDestroy() {
         panel->UnsubscribeFromEvents();
     }
     world.cityGraph.UnsubscribeFromCityLock();
+    if (specialOffersSystem) {
+        specialOffersSystem->RemoveAllListeners();
+    }
 }
 
 bool Game::HasMap() const {
@@ -166,6 +172,11 @@ void Game::InitializeNotifications() {
 
 void Game::AttachCityUpgradeData() {
     world.cityGraph.AttachUpgradeData();
+}
+
+void Game::CreateSpecialOffers() {
+    specialOffersSystem = std::make_unique<SpecialOffersSystem>(*this);
+    specialOffersPopupSystem = std::make_unique<SpecialOffersPopupSystem>(*this);
 }
 
 void Game::RegisterScreens() {
@@ -250,6 +261,7 @@ void Game::WaitForTutorial() {
             road->Load(*truck);
         }
     }
+    specialOffersPopupSystem->ShowSessionPopupOnce();
 }
 
 void Game::EvaluateNotifications() {
@@ -303,6 +315,9 @@ void Game::TickWorld(Engine::DateTime utcNow) {
     }
     if (TaskSystem* tasks = saveData.taskSystem.get()) {
         tasks->Tick();
+    }
+    if (specialOffersSystem) {
+        specialOffersSystem->Tick(utcNow);
     }
     GenerateCityEdgeRewardIfNeeded(utcNow);
 }

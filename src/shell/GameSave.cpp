@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "economy/SpecialOffersSystem.h"
 #include "engine/core/Random.h"
 #include "engine/json/Json.h"
 #include "engine/store/PreferenceStore.h"
@@ -56,6 +57,9 @@ bool Game::TrySaveLocally(Engine::DateTime& utcNow) {
         if (edge->extraRewardData) {
             saveData.extraRewards.cityEdgesExtraRewards.push_back(*edge->extraRewardData);
         }
+    }
+    if (specialOffersSystem) {
+        specialOffersSystem->SaveSpecialOffers(saveData);
     }
     const std::string json = Engine::Json::Write(saveData);
     const Engine::DateTime now = UtcNow();

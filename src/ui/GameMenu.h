@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -20,6 +21,7 @@ namespace Kivvy {
 class Game;
 class ProgressBar;
 class Screen;
+class SpecialOffersTimeSwitcher;
 
 // The bottom menu that the city and en-route screens carry: the season pass button with its level and bar,
 // and the map, tasks and collection buttons. Each button opens its screen, which the scene names with
@@ -35,9 +37,16 @@ public:
     static constexpr int KIVVY_PASS_MIN_PLAYER_LEVEL = 2;
 
     explicit GameMenu(std::string name = "GameMenu");
+    ~GameMenu() override;
 
-    // Stores the controller and refreshes the buttons.
+    // Stores the controller (the first time also building the offer button's switcher), refreshes the buttons
+    // and opens the start-of-play offer popup when it is due.
     void Load(Game& game);
+    // Moves the offer button on.
+    void Tick(Engine::DateTime utcNow);
+    // The offer button's click.
+    void ShowCurrentSpecialOffer();
+    SpecialOffersTimeSwitcher* OfferSwitcher() const { return specialOffersTimeSwitcher.get(); }
     // The pass button: locked up to level 2; above it, the pass level and its progress while the season runs,
     // else the face for the time between seasons.
     void UpdateView();
@@ -84,6 +93,7 @@ private:
 
     Engine::Weak<Game> game;
     Target targets[5];
+    std::unique_ptr<SpecialOffersTimeSwitcher> specialOffersTimeSwitcher;
 };
 
 } // namespace Kivvy

@@ -179,6 +179,9 @@ void EnRoute::Tick(Engine::DateTime utcNow) {
         previousTruckState = currentTruckState;
     }
     UpdateLabels(*shown);
+    if (GameMenu* menu = gameMenu.Get()) {
+        menu->Tick(utcNow);
+    }
 }
 
 void EnRoute::UpdateLabels(Truck& shown) {

@@ -45,7 +45,8 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
     const std::vector<std::string> expected = {
         "ClearStaticFlags",        "PrepareTrucks",         "InitTopPanel",          "BuildCities",
         "SetNextJobsUtc",          "CreateProgression",     "LoadGame",              "InitializeAudioSettings",
-        "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "RegisterScreens",
+        "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "CreateSpecialOffers",
+        "RegisterScreens",
         "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "SetUpTasks",
         "ShowActiveScreen",        "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
         "SetInitialized",          "SubscribeToCityLock",     "StartRemoteConfigRefresh", "PersistAdoptedCloudSave",
