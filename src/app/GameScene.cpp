@@ -22,11 +22,14 @@
 #include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
 #include "ui/ShopArt.h"
+#include "ui/AdRewardsArt.h"
+#include "ui/WatchAds.h"
 #include "ui/SpecialOfferArt.h"
 #include "ui/TaskNotification.h"
 #include "ui/TasksArt.h"
 #include "ui/Socials.h"
 #include "economy/ShopContent.h"
+#include "economy/AdRewardsContent.h"
 #include "economy/SpecialOfferData.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
@@ -136,6 +139,8 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
 
     BuildPopups(popups, scene.GetAssets());
     BuildSpecialOfferPopup(popups, assets);
+    const AdRewardsContent adRewards = AdRewardsContent::Load(Engine::Paths::AssetsFolder() / "data");
+    BuildWatchAds(popups, adRewards, assets);
     game.taskNotification = Engine::Weak<TaskNotification>(&BuildTaskNotification(game, assets));
 
     game.canvasPixelScaler = Engine::Weak<CanvasPixelScaler>(&scaler);
@@ -149,6 +154,12 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         city.truckView = [](Truck& truck) -> Engine::Node* { return truck.View(); };
         Game* controller = &game;
         city.openShop = [controller](City&) { controller->ShowScreen<Shop>(); };
+        city.openWatchAds = [controller](City&) {
+            if (WatchAds* ads = controller->ShowScreen<WatchAds>()) {
+                ads->Load();
+            }
+        };
+        BuildFlyingRewardButtons(enRoute, adRewards, *assets);
         // While job selection is open, the city's waiting jobs are the screen's: the save takes them from it.
         game.jobsHeldByOpenScreen = [controller] {
             std::vector<const Cargo*> held;

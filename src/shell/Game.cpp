@@ -22,6 +22,7 @@
 #include "ui/TaskNotification.h"
 #include "ui/Tasks.h"
 #include "ui/TopPanel.h"
+#include "ui/WatchAds.h"
 #include "world/CargoContent.h"
 #include "world/City.h"
 #include "world/EnRoute.h"
@@ -250,6 +251,10 @@ void Game::ShowActiveScreen() {
 }
 
 void Game::WaitForTutorial() {
+    // With no offer to show at the start of play, the ad ladder may open instead.
+    if (WatchAds* ads = GetScreen<WatchAds>(); ads != nullptr && specialOffersPopupSystem != nullptr) {
+        ads->ListenToOffersEnd(*specialOffersPopupSystem);
+    }
     if (!saveData.tutorialFinished) {
         StartTutorial();
         StartRoutine(WaitForFinishingTutorial({}));

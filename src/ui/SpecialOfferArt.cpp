@@ -27,22 +27,6 @@ constexpr float PICTURE = 32; // a 16-pixel icon at twice its size
 constexpr float POPUP_WIDTH = 176;
 constexpr float POPUP_HEIGHT = 150;
 
-Engine::Text& CentredLabel(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color) {
-    Engine::Text& label = AddLabel(parent, name, assets, color);
-    label.SetWrapping(Engine::TextWrapping::NoWrap);
-    label.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
-    return label;
-}
-
-Engine::Button& FaceButton(Engine::Node& parent, const char* name, const char* color, const Engine::Assets& assets) {
-    auto& button = parent.AddChild<Engine::Button>(name);
-    const std::string face = std::string("ui/buttons/") + color;
-    button.SetSprites(
-        {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
-    button.SetType(Engine::ImageType::Sliced);
-    return button;
-}
-
 // One offer: its ribbon across the top, the time left, the picture, the title, what it grants and the price
 // button at the foot. The tile hangs from its parent's top.
 ShopCurrencyButton& OfferTile(Engine::Node& parent, const char* name, const Engine::Assets& assets) {
@@ -58,7 +42,7 @@ ShopCurrencyButton& OfferTile(Engine::Node& parent, const char* name, const Engi
     ribbon.SetType(Engine::ImageType::Sliced);
     ribbon.Rect().Place({0.5f, 1}, {0, -3}, {TILE_WIDTH - 4, RIBBON_HEIGHT});
     ribbon.SetRaycastTarget(false);
-    Engine::Text& ribbonText = CentredLabel(ribbon, "Text", assets, "snow");
+    Engine::Text& ribbonText = AddCentredLabel(ribbon, "Text", assets, "snow");
     ribbonText.Rect().Stretch(1, 1, 1, 0);
 
     // Two lines: the words, then the countdown.
@@ -72,14 +56,14 @@ ShopCurrencyButton& OfferTile(Engine::Node& parent, const char* name, const Engi
     icon.Rect().pivot = {0.5f, 1};
     icon.SetRaycastTarget(false);
 
-    Engine::Text& title = CentredLabel(tile, "Title", assets, "ink");
+    Engine::Text& title = AddCentredLabel(tile, "Title", assets, "ink");
     title.Rect().Place({0.5f, 0}, {0, PRICE_HEIGHT + 24}, {TILE_WIDTH - 6, 10});
-    Engine::Text& rewards = CentredLabel(tile, "Rewards", assets, "brick_dark");
+    Engine::Text& rewards = AddCentredLabel(tile, "Rewards", assets, "brick_dark");
     rewards.Rect().Place({0.5f, 0}, {0, PRICE_HEIGHT + 11}, {TILE_WIDTH - 6, 10});
 
-    Engine::Button& price = FaceButton(tile, "Price", "yellow", assets);
+    Engine::Button& price = AddFaceButton(tile, "Price", "yellow", assets);
     price.Rect().Place({0.5f, 0}, {0, 5}, {TILE_WIDTH - 40, PRICE_HEIGHT});
-    Engine::Text& priceText = CentredLabel(price, "Label", assets, "ink");
+    Engine::Text& priceText = AddCentredLabel(price, "Label", assets, "ink");
     priceText.Rect().Stretch(0, 2, 0, 0);
 
     tile.amountLabel = Engine::Weak<Engine::Text>(&title);
@@ -126,7 +110,7 @@ SpecialOfferPopup& BuildSpecialOfferPopup(Engine::Node& popups, const Engine::As
         band.SetType(Engine::ImageType::Sliced);
         band.Rect().Place({0.5f, 1}, {0, -3}, {POPUP_WIDTH - 6, DialogLook::HEADER_HEIGHT});
         band.SetRaycastTarget(false);
-        Engine::Text& header = CentredLabel(band, "Title", *assets, "snow");
+        Engine::Text& header = AddCentredLabel(band, "Title", *assets, "snow");
         header.SetText("SPECIAL OFFER");
         header.Rect().Stretch(0, 1, 0, 0);
 
@@ -134,10 +118,10 @@ SpecialOfferPopup& BuildSpecialOfferPopup(Engine::Node& popups, const Engine::As
         tile.Rect().anchoredPosition = {0, -(DialogLook::HEADER_HEIGHT + 7)};
         popup.specialOfferButton = Engine::Weak<ShopCurrencyButton>(&tile);
 
-        Engine::Button& close = FaceButton(window, "Close", "gray", *assets);
+        Engine::Button& close = AddFaceButton(window, "Close", "gray", *assets);
         close.Rect().Place({1, 1}, {-5, -4}, {DialogLook::HEADER_HEIGHT - 2, DialogLook::HEADER_HEIGHT - 2});
         close.Rect().pivot = {1, 1};
-        Engine::Text& cross = CentredLabel(close, "Label", *assets, "ink");
+        Engine::Text& cross = AddCentredLabel(close, "Label", *assets, "ink");
         cross.SetText("X");
         cross.Rect().Stretch(0, 2, 0, 0);
         (void)close.onClick.Add([target = Engine::Weak<SpecialOfferPopup>(&popup)] {
@@ -151,7 +135,7 @@ SpecialOfferPopup& BuildSpecialOfferPopup(Engine::Node& popups, const Engine::As
 }
 
 void BuildSpecialOfferMenuButton(GameMenu& menu, const Engine::Assets& assets) {
-    auto& button = FaceButton(menu, "SpecialOffer", "yellow", assets);
+    auto& button = AddFaceButton(menu, "SpecialOffer", "yellow", assets);
     button.Rect().Place({0.5f, 0}, {88, 1}, {38, 22});
     auto& icon = button.AddChild<Engine::Image>("Icon", &assets.GetSprite("ui/shop/gift"));
     icon.Rect().Place({0, 0.5f}, {3, 1}, {16, 16});

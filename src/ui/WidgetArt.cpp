@@ -40,6 +40,22 @@ Engine::Text& AddLabel(Engine::Node& parent, std::string name, const Engine::Ass
     return text;
 }
 
+Engine::Text& AddCentredLabel(Engine::Node& parent, std::string name, const Engine::Assets& assets, const char* color) {
+    Engine::Text& label = AddLabel(parent, std::move(name), assets, color);
+    label.SetWrapping(Engine::TextWrapping::NoWrap);
+    label.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
+    return label;
+}
+
+Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char* color, const Engine::Assets& assets) {
+    auto& button = parent.AddChild<Engine::Button>(std::move(name));
+    const std::string face = std::string("ui/buttons/") + color;
+    button.SetSprites(
+        {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
+    button.SetType(Engine::ImageType::Sliced);
+    return button;
+}
+
 ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine::Sprite& frame,
                             const Engine::Sprite& fill, float inset) {
     auto& bar = parent.AddChild<ProgressBar>(std::move(name));
