@@ -141,20 +141,22 @@ void WatchAds::Tick(Engine::DateTime utcNow) {
 }
 
 void WatchAds::OnAdRewardClick() {
-    if (progressiveAdsData == nullptr) {
+    if (progressiveAdsData == nullptr || progressiveAdsData->rewardIndex >= static_cast<int>(adRewardButtons.size())) {
         return;
     }
     const int rung = progressiveAdsData->rewardIndex;
     AdsManager::ShowRewardedVideoAd(Placement(rung), [self = Engine::Weak<WatchAds>(this), rung] {
         WatchAds* screen = self.Get();
-        // A payout for a rung the ladder has left (a reset meanwhile) pays that rung once, no more.
-        if (screen == nullptr || screen->progressiveAdsData == nullptr ||
-            screen->progressiveAdsData->rewardIndex != rung) {
+        if (screen == nullptr || screen->progressiveAdsData == nullptr) {
             return;
         }
-        const CurrencyWithLevelMultiplier* reward = screen->RewardOf(rung);
-        if (reward != nullptr) {
+        // The watched rung pays; the ladder moves on only from that rung, so a payout that arrives after the daily
+        // reset does not skip the new day's first rung.
+        if (const CurrencyWithLevelMultiplier* reward = screen->RewardOf(rung)) {
             screen->AddReward(*reward, rung, Placement(rung));
+        }
+        if (screen->progressiveAdsData->rewardIndex != rung) {
+            return;
         }
         screen->SetRung(rung, false, CLAIMED_LABEL);
         screen->progressiveAdsData->rewardIndex = rung + 1;
