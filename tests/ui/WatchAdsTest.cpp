@@ -216,3 +216,25 @@ TEST_F(WatchAdsTest, TheCityScreensAdsButtonOpensTheLadderAndTheBackKeyClosesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WatchAdsTest, TheLadderRoundTripsThroughTheDeviceSave) {
+    Ad& ad = ReadyAd();
+    Open();
+    screen->OnAdRewardClick();
+    ad.Displayed();
+    ad.Rewarded();
+    screen->OnFreeRewardClick();
+    DialogSystem::ClearStack();
+    TheGame().SaveGame();
+    const std::string text = harness.store->GetString(Game::SAVE_DATA_KEY);
+    GameSceneHarness reloaded({.arrange = [text](GameSceneHarness& h) { h.store->SetString(Game::SAVE_DATA_KEY, text); }});
+    reloaded.Start();
+    const ProgressiveAdsData& restored = reloaded.Game().saveData.progressiveAdsData;
+    EXPECT_EQ(restored.rewardIndex, 1);
+    EXPECT_EQ(restored.nextResetTime, Data().nextResetTime);
+    EXPECT_EQ(restored.freeCoinsNextResetTime, Data().freeCoinsNextResetTime);
+}
+
+} // namespace
