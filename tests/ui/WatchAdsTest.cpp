@@ -229,7 +229,8 @@ TEST_F(WatchAdsTest, TheLadderRoundTripsThroughTheDeviceSave) {
     DialogSystem::ClearStack();
     TheGame().SaveGame();
     const std::string text = harness.store->GetString(Game::SAVE_DATA_KEY);
-    GameSceneHarness reloaded({.arrange = [text](GameSceneHarness& h) { h.store->SetString(Game::SAVE_DATA_KEY, text); }});
+    GameSceneHarness reloaded(
+        {.arrange = [text](GameSceneHarness& h) { h.store->SetString(Game::SAVE_DATA_KEY, text); }});
     reloaded.Start();
     const ProgressiveAdsData& restored = reloaded.Game().saveData.progressiveAdsData;
     EXPECT_EQ(restored.rewardIndex, 1);
