@@ -26,12 +26,17 @@
 #include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
 #include "ui/ShopArt.h"
+#include "ui/AdRewardsArt.h"
+#include "ui/WatchAds.h"
+#include "ui/SpecialOfferArt.h"
 #include "ui/TaskNotification.h"
 #include "ui/TasksArt.h"
 #include "ui/Socials.h"
 #include "economy/LuckyWheelArt.h"
 #include "economy/LuckyWheelViewController.h"
 #include "economy/ShopContent.h"
+#include "economy/AdRewardsContent.h"
+#include "economy/SpecialOfferData.h"
 #include "ui/TopPanel.h"
 #include "ui/TopPanelArt.h"
 #include "world/EnRoute.h"
@@ -108,6 +113,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
 
     // The controller's own children are the full screens, then the top bar, then the popups.
     auto& game = canvas.AddChild<Game>(std::move(context));
+    game.specialOffersData = SpecialOfferContent::Load(Engine::Paths::AssetsFolder() / "data").offers;
     game.AddChild<CostumeSelection>("CostumeSelection", DotlingData::Shared(), scene.GetAssets()).SetActive(false);
     game.AddChild<ColorSelection>("ColorSelection", scene.GetAssets()).SetActive(false);
     auto& jobMap = game.AddChild<JobSelectionMap>();
@@ -144,6 +150,9 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
 
     BuildPopups(popups, scene.GetAssets());
     game.luckyWheelViewController = Engine::Weak<LuckyWheelViewController>(&BuildLuckyWheel(game, popups, assets));
+    BuildSpecialOfferPopup(popups, assets);
+    const AdRewardsContent adRewards = AdRewardsContent::Load(Engine::Paths::AssetsFolder() / "data");
+    BuildWatchAds(popups, adRewards, assets);
     game.taskNotification = Engine::Weak<TaskNotification>(&BuildTaskNotification(game, assets));
 
     game.canvasPixelScaler = Engine::Weak<CanvasPixelScaler>(&scaler);
@@ -158,6 +167,12 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         city.truckView = [](Truck& truck) -> Engine::Node* { return truck.View(); };
         Game* controller = &game;
         city.openShop = [controller](City&) { controller->ShowScreen<Shop>(); };
+        city.openWatchAds = [controller](City&) {
+            if (WatchAds* ads = controller->ShowScreen<WatchAds>()) {
+                ads->Load();
+            }
+        };
+        BuildFlyingRewardButtons(enRoute, adRewards, *assets);
         // While job selection is open, the city's waiting jobs are the screen's: the save takes them from it.
         game.jobsHeldByOpenScreen = [controller] {
             std::vector<const Cargo*> held;

@@ -23,6 +23,7 @@
 #include "platform/LocalCloudRemoteConfigService.h"
 #include "platform/LocalTestStoreService.h"
 #include "economy/LuckyWheelArt.h"
+#include "economy/SpecialOfferData.h"
 #include "economy/ShopContent.h"
 #include "services/Analytics.h"
 #include "services/AppsFlyerManager.h"
@@ -101,6 +102,10 @@ void KivvyApp::Start(Engine::Application& application) {
     std::vector<Platform::StoreProduct> catalogue = ShopContent::Load(Engine::Paths::AssetsFolder() / "data").Catalogue();
     for (Platform::StoreProduct& pack : LoadTicketPackProducts((Engine::Paths::AssetsFolder() / "data").string())) {
         catalogue.push_back(std::move(pack));
+    }
+    for (Platform::StoreProduct& offer :
+         SpecialOfferContent::Load(Engine::Paths::AssetsFolder() / "data").Catalogue()) {
+        catalogue.push_back(std::move(offer));
     }
     store = std::make_unique<Platform::LocalTestStoreService>(
         *preferences, std::move(catalogue),

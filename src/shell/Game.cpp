@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "economy/LuckyWheelViewController.h"
 #include "economy/PaidItems.h"
+#include "economy/SpecialOffersSystem.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "progression/ForcedTutorial.h"
@@ -18,9 +19,11 @@
 #include "ui/CanvasPixelScaler.h"
 #include "ui/DialogSystem.h"
 #include "ui/InGameNotificationSystem.h"
+#include "ui/SpecialOffersPopupSystem.h"
 #include "ui/TaskNotification.h"
 #include "ui/Tasks.h"
 #include "ui/TopPanel.h"
+#include "ui/WatchAds.h"
 #include "world/CargoContent.h"
 #include "world/City.h"
 #include "world/EnRoute.h"
@@ -67,6 +70,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"InitializeAnalytics", &Game::InitializeAnalytics},
         {"InitializeNotifications", &Game::InitializeNotifications},
         {"AttachCityUpgradeData", &Game::AttachCityUpgradeData},
+        {"CreateSpecialOffers", &Game::CreateSpecialOffers},
         {"RegisterScreens", &Game::RegisterScreens},
         {"SubscribeToLevelUps", &Game::SubscribeToLevelUps},
         {"PrepareTopPanel", &Game::PrepareTopPanel},
@@ -119,6 +123,9 @@ void Game::OnDestroy() {
         panel->UnsubscribeFromEvents();
     }
     world.cityGraph.UnsubscribeFromCityLock();
+    if (specialOffersSystem) {
+        specialOffersSystem->RemoveAllListeners();
+    }
 }
 
 bool Game::HasMap() const {
@@ -170,6 +177,11 @@ void Game::InitializeNotifications() {
 
 void Game::AttachCityUpgradeData() {
     world.cityGraph.AttachUpgradeData();
+}
+
+void Game::CreateSpecialOffers() {
+    specialOffersSystem = std::make_unique<SpecialOffersSystem>(*this);
+    specialOffersPopupSystem = std::make_unique<SpecialOffersPopupSystem>(*this);
 }
 
 void Game::RegisterScreens() {
@@ -243,6 +255,10 @@ void Game::ShowActiveScreen() {
 }
 
 void Game::WaitForTutorial() {
+    // With no offer to show at the start of play, the ad ladder may open instead.
+    if (WatchAds* ads = GetScreen<WatchAds>(); ads != nullptr && specialOffersPopupSystem != nullptr) {
+        ads->ListenToOffersEnd(*specialOffersPopupSystem);
+    }
     if (!saveData.tutorialFinished) {
         StartTutorial();
         StartRoutine(WaitForFinishingTutorial({}));
@@ -254,6 +270,7 @@ void Game::WaitForTutorial() {
             road->Load(*truck);
         }
     }
+    specialOffersPopupSystem->ShowSessionPopupOnce();
 }
 
 void Game::EvaluateNotifications() {
@@ -307,6 +324,9 @@ void Game::TickWorld(Engine::DateTime utcNow) {
     }
     if (TaskSystem* tasks = saveData.taskSystem.get()) {
         tasks->Tick();
+    }
+    if (specialOffersSystem) {
+        specialOffersSystem->Tick(utcNow);
     }
     GenerateCityEdgeRewardIfNeeded(utcNow);
 }

@@ -18,6 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Weak.h"
 #include "economy/DailyDealsMechanic.h"
+#include "economy/SpecialOfferData.h"
 #include "shell/GameContext.h"
 #include "shell/IRewardable.h"
 #include "shell/SaveData.h"
@@ -47,6 +48,8 @@ class JobSystem;
 class LuckyWheelViewController;
 class PaidItems;
 class RewardView;
+class SpecialOffersPopupSystem;
+class SpecialOffersSystem;
 class TaskNotification;
 class TopPanel;
 class Truck;
@@ -271,6 +274,11 @@ public:
     // The paid items' grants and the store; none without a store.
     PaidItems* Purchases() const { return paidItems.get(); }
 
+    // Special offers: built at start-up after the load; none before.
+    SpecialOffersSystem* SpecialOffers() const { return specialOffersSystem.get(); }
+    SpecialOffersPopupSystem* SpecialOffersPopups() const { return specialOffersPopupSystem.get(); }
+    std::vector<SpecialOfferData> specialOffersData; // authored, in order; set when the scene is built
+
     // The city operations' wallet and dialogs.
     bool Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) override;
     void Add(const Currency& amount, CityWalletReason source, const std::string& contextId) override;
@@ -340,6 +348,7 @@ private:
     void CreateProgression();
     void InitializeNotifications();
     void AttachCityUpgradeData();
+    void CreateSpecialOffers();
     void RegisterScreens();
     void SubscribeToLevelUps();
     void PrepareTopPanel();
@@ -371,6 +380,8 @@ private:
     SceneDialogPort sceneDialogs;
     Kivvy::World world; // after the save record, whose truck records its trucks are bound to, so it goes first
     std::unique_ptr<PaidItems> paidItems;
+    std::unique_ptr<SpecialOffersSystem> specialOffersSystem; // after the paid items, whose grants it binds
+    std::unique_ptr<SpecialOffersPopupSystem> specialOffersPopupSystem;
     std::unique_ptr<InGameNotificationSystem> notificationSystem; // the badge tree of this scene
     std::unordered_map<const CityEdge*, MapLine*> mapLines;       // each road's line, for its reward icon
 };

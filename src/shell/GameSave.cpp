@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "economy/SpecialOffersSystem.h"
 #include "engine/core/Random.h"
 #include "engine/json/Json.h"
 #include "engine/store/PreferenceStore.h"
@@ -58,6 +59,9 @@ bool Game::TrySaveLocally(Engine::DateTime& utcNow) {
         }
     }
     WriteTutorialStates();
+    if (specialOffersSystem) {
+        specialOffersSystem->SaveSpecialOffers(saveData);
+    }
     const std::string json = Engine::Json::Write(saveData);
     const Engine::DateTime now = UtcNow();
     store.SetString(SAVE_DATA_KEY, json);

@@ -1,6 +1,7 @@
 #include "ui/GameMenu.h"
 
 #include "engine/render/Image.h"
+#include "economy/SpecialOffersSystem.h"
 #include "engine/render/Text.h"
 #include "progression/NotForcedTutorial.h"
 #include "progression/TaskSystem.h"
@@ -8,17 +9,36 @@
 #include "shell/ProgressionPoints.h"
 #include "ui/ProgressBar.h"
 #include "ui/Screen.h"
+#include "ui/SpecialOffersPopupSystem.h"
+#include "ui/SpecialOffersTimeSwitcher.h"
 
 namespace Kivvy {
 
 GameMenu::GameMenu(std::string name) : Node(std::move(name)) {}
 
+GameMenu::~GameMenu() = default;
+
 void GameMenu::Load(Game& controller) {
     game = Engine::Weak<Game>(&controller);
+    SpecialOffersSystem* offers = controller.SpecialOffers();
+    SpecialOffersPopupSystem* popups = controller.SpecialOffersPopups();
+    if (specialOffersTimeSwitcher == nullptr && offers != nullptr && popups != nullptr) {
+        const Engine::Weak<Game> shown(&controller);
+        specialOffersTimeSwitcher = std::make_unique<SpecialOffersTimeSwitcher>(
+            timeBeforeSpecialOfferSwitch, *offers, *popups, specialOfferObject,
+            [shown] {
+                const Game* current = shown.Get();
+                return current == nullptr || current->TutorialRunning();
+            },
+            controller.UtcNow());
+    }
     UpdateView();
     if (NotForcedTutorial* tutorial = unlockCityTutorial.Get(); tutorial != nullptr && UnlockCityTutorialDue(controller)) {
         tutorial->StartTutorial(controller.saveData);
         tutorial->RunSpecificTutorialStep(NotForcedTutorial::TUTORIAL_FIRST_STEP);
+    }
+    if (popups != nullptr) {
+        popups->ShowSessionPopupOnce();
     }
 }
 
@@ -32,7 +52,22 @@ bool GameMenu::UnlockCityTutorialDue(const Game& controller) const {
            tasks->activeCampaignTaskData && tasks->activeCampaignTaskData->id == UNLOCK_CITY_TUTORIAL_START_CONDITION_ID;
 }
 
+void GameMenu::Tick(Engine::DateTime utcNow) {
+    if (specialOffersTimeSwitcher != nullptr) {
+        specialOffersTimeSwitcher->Tick(utcNow);
+    }
+}
+
+void GameMenu::ShowCurrentSpecialOffer() {
+    if (specialOffersTimeSwitcher != nullptr) {
+        specialOffersTimeSwitcher->OnOfferClicked();
+    }
+}
+
 void GameMenu::UpdateView() {
+    if (specialOffersTimeSwitcher != nullptr) {
+        specialOffersTimeSwitcher->UpdateView();
+    }
     const Game* controller = game.Get();
     const ProgressionPoints* xp = controller != nullptr ? controller->XP() : nullptr;
     const int playerLevel = xp != nullptr ? xp->CurrentLevel() : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -21,6 +22,7 @@ class Game;
 class NotForcedTutorial;
 class ProgressBar;
 class Screen;
+class SpecialOffersTimeSwitcher;
 
 // The bottom menu that the city and en-route screens carry: the season pass button with its level and bar,
 // and the map, tasks and collection buttons. Each button opens its screen, which the scene names with
@@ -36,11 +38,18 @@ public:
     static constexpr int KIVVY_PASS_MIN_PLAYER_LEVEL = 2;
 
     explicit GameMenu(std::string name = "GameMenu");
+    ~GameMenu() override;
 
-    // Stores the controller and refreshes the buttons; starts the unlock-city tutorial when it is due.
+    // Stores the controller (the first time also building the offer button's switcher), refreshes the buttons,
+    // opens the start-of-play offer popup when it is due and starts the unlock-city tutorial when that is due.
     void Load(Game& game);
     // Not finished, at most two cities unlocked and the active campaign step is the one that asks for an unlock.
     bool UnlockCityTutorialDue(const Game& game) const;
+    // Moves the offer button on.
+    void Tick(Engine::DateTime utcNow);
+    // The offer button's click.
+    void ShowCurrentSpecialOffer();
+    SpecialOffersTimeSwitcher* OfferSwitcher() const { return specialOffersTimeSwitcher.get(); }
     // The pass button: locked up to level 2; above it, the pass level and its progress while the season runs,
     // else the face for the time between seasons.
     void UpdateView();
@@ -88,6 +97,7 @@ private:
 
     Engine::Weak<Game> game;
     Target targets[5];
+    std::unique_ptr<SpecialOffersTimeSwitcher> specialOffersTimeSwitcher;
 };
 
 } // namespace Kivvy

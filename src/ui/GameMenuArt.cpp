@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "ui/GameMenu.h"
 #include "ui/ProgressBar.h"
+#include "ui/SpecialOfferArt.h"
 #include "ui/WidgetArt.h"
 
 namespace Kivvy {
@@ -83,6 +84,7 @@ void BuildGameMenuArt(GameMenu& menu, const Engine::Assets& assets) {
     MenuBarButton(bar, "Collection", assets.GetSprite("ui/menu/collection"), menu, &GameMenu::OpenCollection);
     Engine::Image& shop = MenuBarButton(bar, "Shop", assets.GetSprite("ui/menu/shop"), menu, &GameMenu::OpenShop);
     AddBadge(shop, NotifiableNodeType::Shop, assets);
+    BuildSpecialOfferMenuButton(menu, assets);
 }
 
 } // namespace Kivvy

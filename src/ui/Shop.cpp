@@ -10,6 +10,7 @@
 #include "economy/DailyClaimTime.h"
 #include "economy/DailyDealsMechanic.h"
 #include "economy/PaidItems.h"
+#include "economy/SpecialOffersSystem.h"
 #include "economy/VehiclePartDailyDealData.h"
 #include "economy/ZindoAdOfferData.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,7 @@
 #include "ui/InGameNotificationSystem.h"
 #include "ui/MenuButton.h"
 #include "ui/ShopCurrencyButton.h"
+#include "ui/SpecialOfferTile.h"
 #include "ui/TimedRefreshOverlay.h"
 
 namespace Kivvy {
@@ -168,6 +170,7 @@ void Shop::Init(Game& controller) {
     }
     recurringZindoMechanic.Load(zindoRecurringOffer.reward, &controller.saveData.recurringZindoOffer,
                                 controller.Context().Clock());
+    InitSpecialOffers(controller);
 
     if (PaidItems* paid = controller.Purchases()) {
         for (std::size_t i = 0; i < zindoOffers.size(); ++i) {
@@ -201,6 +204,47 @@ void Shop::Init(Game& controller) {
     }
 }
 
+void Shop::InitSpecialOffers(Game& controller) {
+    SpecialOffersSystem* offers = controller.SpecialOffers();
+    // Entries of offers that do not exist are dropped with their tiles.
+    std::erase_if(specialOffers, [offers](ButtonOfferIAPPair& entry) {
+        const bool exists = offers != nullptr && offers->OfferExists(entry.IAPId);
+        if (ShopCurrencyButton* tile = entry.button.Get(); !exists && tile != nullptr) {
+            tile->Destroy();
+        }
+        return !exists;
+    });
+    if (offers == nullptr) {
+        return;
+    }
+    const Engine::Weak<Shop> self(this);
+    for (ButtonOfferIAPPair& entry : specialOffers) {
+        ListenToClick(entry.button.Get(), [self, tile = entry.button] {
+            Shop* shop = self.Get();
+            if (ShopCurrencyButton* shown = tile.Get(); shop != nullptr && shown != nullptr) {
+                shop->PurchaseSpecialOffer(*shown);
+            }
+        });
+    }
+    MenuButton* offersTab = specialOffersButton.Get();
+    specialOffersMechanic = std::make_unique<SpecialOffersMechanic>(
+        specialOffers, specialOffersScrollView, controller, *offers,
+        [self] {
+            const Shop* shop = self.Get();
+            return shop != nullptr && shop->Shown();
+        },
+        specialOffersSection, Engine::Weak<Engine::Node>(offersTab), assets);
+}
+
+void Shop::PurchaseSpecialOffer(ShopCurrencyButton& button) {
+    Game* controller = game.Get();
+    SpecialOffersSystem* offers = controller != nullptr ? controller->SpecialOffers() : nullptr;
+    SpecialOffer* offer = offers != nullptr ? offers->GetSpecialOfferById(button.OfferId()) : nullptr;
+    if (offer != nullptr && Shown()) {
+        SpecialOfferTile::Click(*controller, *offer);
+    }
+}
+
 void Shop::Show() {
     Screen::Show();
     Load();
@@ -212,6 +256,9 @@ void Shop::Load() {
         return;
     }
     const Engine::DateTime now = Now();
+    if (specialOffersMechanic != nullptr) {
+        specialOffersMechanic->Load();
+    }
     PaidItems* paid = controller->Purchases();
     if (paid != nullptr) {
         // A delivery that could not take effect before (the allowance still running) gets another try.
@@ -276,8 +323,9 @@ void Shop::Load() {
         }
     }
     UpdateVehiclePartsDailyDealsButtons();
-    if (Engine::Node* offers = specialOffersSection.Get()) {
-        // The carousel's place stays empty until it has offers to show.
+    if (specialOffersMechanic != nullptr) {
+        specialOffersMechanic->CheckSpecialOffersSectionVisibility();
+    } else if (Engine::Node* offers = specialOffersSection.Get()) {
         offers->SetActive(false);
     }
     if (Engine::ScrollView* view = scrollView.Get()) {
@@ -288,6 +336,9 @@ void Shop::Load() {
 }
 
 void Shop::Tick(Engine::DateTime utcNow) {
+    if (specialOffersMechanic != nullptr) {
+        specialOffersMechanic->Tick(utcNow);
+    }
     RefreshRecurringButtons();
     RefreshAdButton(utcNow);
     RefreshLabels();
@@ -331,6 +382,9 @@ void Shop::RefreshAdButton(Engine::DateTime utcNow) {
 }
 
 void Shop::RefreshLabels() {
+    if (specialOffersMechanic != nullptr) {
+        specialOffersMechanic->UpdateLabels();
+    }
     if (Engine::Text* label = zindoRecurringOfferTimeLeftLabel.Get()) {
         label->SetText(TimeFormat::Clock(recurringZindoMechanic.TimeLeftUntilClaimable()));
     }

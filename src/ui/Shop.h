@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/Weak.h"
 #include "shell/Currency.h"
 #include "ui/Screen.h"
+#include "ui/SpecialOffersMechanic.h"
 
 namespace Engine {
 class Assets;
@@ -81,6 +83,8 @@ public:
     void PurchaseCoinsTier(int tierIndex);
     void PurchaseVIPOffer();
     void PurchaseDailyDealsTier(int tierIndex);
+    // The carousel entry's click: a paid offer goes to the store, the free one is claimed.
+    void PurchaseSpecialOffer(ShopCurrencyButton& button);
     void OnMenuButtonClick(int sectionIndex);
     void ScrollToMenuSection(Engine::Node* section);
 
@@ -102,7 +106,9 @@ public:
     Engine::Weak<MenuButton> specialOffersButton;
     Engine::Weak<MenuButton> dailyDealsButton;
     std::vector<Engine::Weak<Engine::Node>> menuSections;
-    Engine::Weak<Engine::Node> specialOffersSection; // the carousel's place; empty until it has offers
+    Engine::Weak<Engine::Node> specialOffersSection; // the carousel's section, shown while it has offers
+    std::vector<ButtonOfferIAPPair> specialOffers;   // the carousel's entries, in authored order
+    Engine::Weak<Engine::ScrollView> specialOffersScrollView;
     Engine::Weak<Engine::Node> dailyDealsSection;
     Engine::Weak<ShopCurrencyButton> VIPPack;
     Engine::Weak<Engine::Text> VIPPackPriceLabel;
@@ -113,6 +119,7 @@ public:
     const Engine::Assets* assets = nullptr;       // part icons; none: icons are left as they are
 
     RecurringZindoMechanic recurringZindoMechanic;
+    std::unique_ptr<SpecialOffersMechanic> specialOffersMechanic; // made at Init when offers exist
     DailyDealsMechanic* dailyDealsMechanic = nullptr;
     ZindoAdOfferData* zindoAdOfferData = nullptr;
 
@@ -122,6 +129,7 @@ protected:
 private:
     // The game's clock; the device's without a controller.
     Engine::DateTime Now() const;
+    void InitSpecialOffers(Game& controller);
     void RefreshRecurringButtons();
     void RefreshLabels();
     void RefreshAdButton(Engine::DateTime utcNow);

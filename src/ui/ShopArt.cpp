@@ -15,6 +15,7 @@
 #include "ui/MenuButton.h"
 #include "ui/Shop.h"
 #include "ui/ShopCurrencyButton.h"
+#include "ui/SpecialOfferArt.h"
 #include "ui/TimedRefreshOverlay.h"
 #include "ui/TopPanel.h"
 #include "ui/WidgetArt.h"
@@ -324,8 +325,9 @@ Shop& BuildShopScreen(Game& game, const ShopContent& content, const Engine::Asse
     shop.dailyDealsSection = Engine::Weak<Engine::Node>(&deals);
     shop.dailyDealsHeader = Engine::Weak<Engine::Text>(dealsTitle);
 
-    // The carousel's place, empty and hidden until it has offers.
-    Engine::Node& offers = Section(pageContent, "SpecialOffersSection", "OFFERS", 1, x, *assets);
+    // The offer carousel, hidden until it has offers.
+    Engine::Node& offers = Section(pageContent, "SpecialOffersSection", "OFFERS", 2, x, *assets);
+    BuildSpecialOffersCarousel(shop, offers, game.specialOffersData, *assets);
     offers.SetActive(false);
     shop.specialOffersSection = Engine::Weak<Engine::Node>(&offers);
     pageContent.Rect().sizeDelta = {x - SECTION_GAP, 0};

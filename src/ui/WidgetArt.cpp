@@ -40,13 +40,25 @@ Engine::Text& AddLabel(Engine::Node& parent, std::string name, const Engine::Ass
     return text;
 }
 
-Engine::Button& AddPushButton(Engine::Node& parent, std::string name, const char* color, std::string text,
-                              const Engine::Assets& assets) {
+Engine::Text& AddCentredLabel(Engine::Node& parent, std::string name, const Engine::Assets& assets, const char* color) {
+    Engine::Text& label = AddLabel(parent, std::move(name), assets, color);
+    label.SetWrapping(Engine::TextWrapping::NoWrap);
+    label.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
+    return label;
+}
+
+Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char* color, const Engine::Assets& assets) {
     auto& button = parent.AddChild<Engine::Button>(std::move(name));
     const std::string face = std::string("ui/buttons/") + color;
     button.SetSprites(
         {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
     button.SetType(Engine::ImageType::Sliced);
+    return button;
+}
+
+Engine::Button& AddPushButton(Engine::Node& parent, std::string name, const char* color, std::string text,
+                              const Engine::Assets& assets) {
+    Engine::Button& button = AddFaceButton(parent, std::move(name), color, assets);
     Engine::Text& label = button.SetLabel(std::move(text));
     label.SetFont(&assets.DefaultFont());
     label.SetTextSprites(assets.TextSprites());

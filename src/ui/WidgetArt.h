@@ -26,6 +26,11 @@ class StringPairTable;
 
 // One line of the bitmap font in a palette colour, with the text icons, taking no clicks.
 Engine::Text& AddLabel(Engine::Node& parent, std::string name, const Engine::Assets& assets, const char* color);
+// The same line, unwrapped and centred in its rect.
+Engine::Text& AddCentredLabel(Engine::Node& parent, std::string name, const Engine::Assets& assets, const char* color);
+// A nine-slice push button in a dialog colour ("yellow", "green", "blue", "gray"), with its pressed and disabled
+// faces.
+Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char* color, const Engine::Assets& assets);
 
 // A push button in a dialog colour ("gray", "yellow", "green", "blue") with its label in the bitmap font: snow on
 // blue, ink on the others. The caller places it and adds its click.

@@ -183,6 +183,7 @@ void City::Tick(Engine::DateTime utcNow) {
         sign->UpdateLabels(utcNow);
     }
     if (GameMenu* menu = gameMenu.Get()) {
+        menu->Tick(utcNow);
         menu->UpdateView();
     }
 }

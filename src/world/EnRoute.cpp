@@ -10,6 +10,8 @@
 #include "shell/Game.h"
 #include "shell/GameTime.h"
 #include "ui/DialogSystem.h"
+#include "ui/FlyingButtonsSystem.h"
+#include "ui/FlyingRewardButton.h"
 #include "ui/GameMenu.h"
 #include "ui/RateUsPopup.h"
 #include "world/CityData.h"
@@ -24,6 +26,8 @@ constexpr float HELPER_GAP = 6; // art pixels from the refuel vehicle's front to
 
 EnRoute::EnRoute(std::string name) : Screen(std::move(name)) {}
 
+EnRoute::~EnRoute() = default;
+
 Engine::DateTime EnRoute::Now() const {
     const Game* controller = game.Get();
     return controller != nullptr ? controller->UtcNow() : GameTime::UtcNow(nullptr);
@@ -33,6 +37,11 @@ void EnRoute::Init(Game& controller) {
     Screen::Init(controller);
     if (EnRouteBackgroundSetter* backdrop = background.Get()) {
         backdrop->Initialize(controller.Context().enRouteBackgroundData);
+    }
+    FlyingRewardButton* free = freeFlyingRewardButton.Get();
+    FlyingRewardButton* ad = AdFlyingRewardButton.Get();
+    if (free != nullptr && ad != nullptr) {
+        flyingAdsSystem = std::make_unique<FlyingButtonsSystem>(controller, *free, *ad);
     }
 }
 
@@ -179,6 +188,12 @@ void EnRoute::Tick(Engine::DateTime utcNow) {
         previousTruckState = currentTruckState;
     }
     UpdateLabels(*shown);
+    if (GameMenu* menu = gameMenu.Get()) {
+        menu->Tick(utcNow);
+    }
+    if (flyingAdsSystem != nullptr) {
+        flyingAdsSystem->Tick(utcNow);
+    }
 }
 
 void EnRoute::UpdateLabels(Truck& shown) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ namespace Kivvy {
 
 class CityData;
 class EnRouteBackgroundSetter;
+class FlyingButtonsSystem;
+class FlyingRewardButton;
 class GameMenu;
 class Truck;
 
@@ -39,6 +42,7 @@ public:
     static inline Engine::Event<> onEnRouteOpen;
 
     explicit EnRoute(std::string name = "EnRoute");
+    ~EnRoute() override;
 
     TopPanelFlags TopPanel() const override { return TopPanelFlags::INFO; }
     void Init(Game& game) override;
@@ -71,6 +75,7 @@ public:
     static std::string_view FuelingTrigger(FuelingType type);
 
     Truck* GetTruck() const { return truck.Get(); }
+    FlyingButtonsSystem* FlyingAds() const { return flyingAdsSystem.get(); }
     TruckState PreviousTruckState() const { return previousTruckState; }
     bool WasNight() const { return wasNight; }
     const std::string& PreviousSeason() const { return previousSeason; }
@@ -87,6 +92,8 @@ public:
     Engine::Weak<Engine::Node> finishButton;
     Engine::Weak<EnRouteBackgroundSetter> background;
     Engine::Weak<GameMenu> gameMenu;
+    Engine::Weak<FlyingRewardButton> freeFlyingRewardButton;
+    Engine::Weak<FlyingRewardButton> AdFlyingRewardButton;
 
     // What other screens bring, plugged in by the scene; each may be empty.
     // The handover to the City screen, with the city the truck stands in. Without it the screen lets go of the
@@ -116,6 +123,7 @@ private:
     std::string previousSeason;
     // One subscription at a time: a reload replaces it, so a screen loaded twice still listens once.
     Engine::ScopedConnection edgeEnterLink;
+    std::unique_ptr<FlyingButtonsSystem> flyingAdsSystem; // made at Init when both buttons exist
 };
 
 } // namespace Kivvy

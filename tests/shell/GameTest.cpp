@@ -45,7 +45,8 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
     const std::vector<std::string> expected = {
         "ClearStaticFlags",        "PrepareTrucks",         "InitTopPanel",          "BuildCities",
         "SetNextJobsUtc",          "CreateProgression",     "LoadGame",              "InitializeAudioSettings",
-        "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "RegisterScreens",
+        "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "CreateSpecialOffers",
+        "RegisterScreens",
         "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "InitializeLuckyWheelConfig", "SetUpTasks",
         "ShowActiveScreen",        "WaitForTutorial",       "EvaluateNotifications", "CancelAllNotifications", "StartGameTick",
         "SetInitialized",          "SubscribeToCityLock",     "StartRemoteConfigRefresh", "InitializeLuckyWheel", "PersistAdoptedCloudSave",

@@ -127,7 +127,7 @@ TEST_F(CityScreenTest, TheGameOpensOnTheCityScreenWhichShowsItsCityByDayAndByNig
     EXPECT_EQ(Screen().ShownTruck(), nullptr);
     EXPECT_FALSE(Screen().fuelBar.Get()->ActiveSelf());
     EXPECT_FALSE(Screen().truckDetailsButton.Get()->Interactable());
-    EXPECT_FALSE(Screen().adsButton.Get()->ActiveSelf()) << "no rewarded-ad screen yet";
+    EXPECT_TRUE(Screen().adsButton.Get()->ActiveSelf()) << "the rewarded-ad ladder is there";
     ASSERT_TRUE(Screen().shopButton.Get()->ActiveSelf());
     Screen().shopButton.Get()->Click();
     EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<Shop>());
