@@ -43,6 +43,8 @@
 #include "ui/Shop.h"
 #include "ui/Tasks.h"
 #include "progression/ForcedTutorial.h"
+#include "progression/KivvyPassData.h"
+#include "progression/KivvyPassRewardData.h"
 #include "progression/ForcedTutorialView.h"
 #include "world/City.h"
 #include "ui/GameMenu.h"
@@ -97,7 +99,9 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     }
 
     // The controller's own children are the full screens, then the top bar, then the popups.
+    const TruckCatalog* truckCatalog = context.trucks;
     auto& game = canvas.AddChild<Game>(std::move(context));
+    game.kivvyPassRewardData = KivvyPassRewardData::Load(Engine::Paths::AssetsFolder() / "data", truckCatalog);
     game.AddChild<CostumeSelection>("CostumeSelection", DotlingData::Shared(), scene.GetAssets()).SetActive(false);
     auto& jobMap = game.AddChild<JobSelectionMap>();
     jobMap.mapCover = Engine::Weak<Engine::Node>(backdrop); // it covers the map
@@ -256,6 +260,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         for (GameMenu* menu : {city.gameMenu.Get(), enRoute.gameMenu.Get()}) {
             if (menu != nullptr) {
                 menu->SetDestination<WorldMap>(GameMenu::Destination::Map);
+                menu->isKivvyPassSeasonActive = [controller] { return KivvyPassData::IsActive(controller->UtcNow()); };
                 menu->SetDestination<Tasks>(GameMenu::Destination::Tasks);
                 menu->SetDestination<Shop>(GameMenu::Destination::Shop);
                 menu->SetDestination<FleetCollection>(GameMenu::Destination::Collection,

@@ -47,7 +47,7 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
         "SetNextJobsUtc",          "CreateProgression",     "LoadGame",              "InitializeAudioSettings",
         "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "RegisterScreens",
         "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "SetUpTasks",
-        "ShowActiveScreen",        "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
+        "RefreshKivvyPassSeason",  "ShowActiveScreen",        "WaitForTutorial",       "EvaluateNotifications", "StartGameTick",
         "SetInitialized",          "SubscribeToCityLock",     "StartRemoteConfigRefresh", "PersistAdoptedCloudSave",
         "UploadLocalSaveIfPending",
     };
