@@ -18,6 +18,8 @@
 #include "ui/DialogLook.h"
 #include "ui/DialogSystem.h"
 #include "ui/GameMenu.h"
+#include "ui/KivvyPass.h"
+#include "ui/KivvyPassArt.h"
 #include "ui/PopupArt.h"
 #include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
@@ -123,6 +125,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
 
     BuildShopScreen(game, ShopContent::Load(Engine::Paths::AssetsFolder() / "data"), assets);
     BuildTasksScreen(game, assets);
+    BuildKivvyPassScreen(game, assets);
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();
     auto& tint = popups.AddChild<Engine::Image>("PopupTint");
@@ -259,6 +262,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         };
         for (GameMenu* menu : {city.gameMenu.Get(), enRoute.gameMenu.Get()}) {
             if (menu != nullptr) {
+                menu->SetDestination<KivvyPass>(GameMenu::Destination::KivvyPass);
                 menu->SetDestination<WorldMap>(GameMenu::Destination::Map);
                 menu->isKivvyPassSeasonActive = [controller] { return KivvyPassData::IsActive(controller->UtcNow()); };
                 menu->SetDestination<Tasks>(GameMenu::Destination::Tasks);
