@@ -186,6 +186,8 @@ TEST_F(KivvyPassScreenTest, EachTrackClaimsItsRewardAndThePremiumOneGoesThroughT
     premium.rewardButton.Get()->Click();
     EXPECT_EQ(TopDialogHeader(), "Get kivvy pass");
     EXPECT_TRUE(harness->inAppStore.requests.empty());
+    harness->Advance(0.5);
+    KeepScreenshot("kivvy_pass_offer.png");
     ClickTop(0);
     EXPECT_EQ(harness->inAppStore.requests, std::vector<std::string>{"kivvy_pass_premium"});
     EXPECT_TRUE(Pass().unlocked);
