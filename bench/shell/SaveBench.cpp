@@ -54,7 +54,7 @@ std::unique_ptr<Kivvy::SaveData> PreparedSave(World& world) {
     static const Engine::ManualWallClock clock(NOW);
     static Engine::Random random(5);
     save->taskSystem = std::make_unique<Kivvy::TaskSystem>(nullptr, clock, random);
-    save->kivvyPassData.kivvyPassTaskSystem = std::make_unique<Kivvy::KivvyPassTaskSystem>();
+    save->kivvyPassData.kivvyPassTaskSystem = std::make_unique<Kivvy::KivvyPassTaskSystem>(nullptr, clock, random);
     std::vector<Kivvy::ProgressionLevelPointsPair> passTable = {{1, 0}, {2, 100}, {50, 150}};
     save->kivvyPassData.kivvyPassXp = std::make_unique<Kivvy::ProgressionPoints>(passTable);
     return save;

@@ -22,6 +22,8 @@
 #include "ui/DialogLook.h"
 #include "ui/DialogSystem.h"
 #include "ui/GameMenu.h"
+#include "ui/KivvyPass.h"
+#include "ui/KivvyPassArt.h"
 #include "ui/PopupArt.h"
 #include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
@@ -54,6 +56,8 @@
 #include "ui/Shop.h"
 #include "ui/Tasks.h"
 #include "progression/ForcedTutorial.h"
+#include "progression/KivvyPassData.h"
+#include "progression/KivvyPassRewardData.h"
 #include "progression/ForcedTutorialView.h"
 #include "progression/NotForcedTutorialsArt.h"
 #include "world/City.h"
@@ -112,8 +116,10 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     }
 
     // The controller's own children are the full screens, then the top bar, then the popups.
+    const TruckCatalog* truckCatalog = context.trucks;
     auto& game = canvas.AddChild<Game>(std::move(context));
     game.specialOffersData = SpecialOfferContent::Load(Engine::Paths::AssetsFolder() / "data").offers;
+    game.kivvyPassRewardData = KivvyPassRewardData::Load(Engine::Paths::AssetsFolder() / "data", truckCatalog);
     game.AddChild<CostumeSelection>("CostumeSelection", DotlingData::Shared(), scene.GetAssets()).SetActive(false);
     game.AddChild<ColorSelection>("ColorSelection", scene.GetAssets()).SetActive(false);
     auto& jobMap = game.AddChild<JobSelectionMap>();
@@ -136,6 +142,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
 
     BuildShopScreen(game, ShopContent::Load(Engine::Paths::AssetsFolder() / "data"), assets);
     BuildTasksScreen(game, assets);
+    BuildKivvyPassScreen(game, assets);
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();
     auto& tint = popups.AddChild<Engine::Image>("PopupTint");
@@ -283,7 +290,9 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         };
         for (GameMenu* menu : {city.gameMenu.Get(), enRoute.gameMenu.Get()}) {
             if (menu != nullptr) {
+                menu->SetDestination<KivvyPass>(GameMenu::Destination::KivvyPass);
                 menu->SetDestination<WorldMap>(GameMenu::Destination::Map);
+                menu->isKivvyPassSeasonActive = [controller] { return KivvyPassData::IsActive(controller->UtcNow()); };
                 menu->SetDestination<Tasks>(GameMenu::Destination::Tasks);
                 menu->SetDestination<Shop>(GameMenu::Destination::Shop);
                 menu->SetDestination<FleetCollection>(GameMenu::Destination::Collection,

@@ -4,6 +4,7 @@
 
 #include "economy/DailyDealsMechanic.h"
 #include "engine/core/Log.h"
+#include "progression/KivvyPassData.h"
 #include "world/ContentReading.h"
 
 namespace Kivvy {
@@ -29,6 +30,9 @@ std::vector<Platform::StoreProduct> ShopContent::Catalogue() const {
     }
     products.push_back({"zindo_offer_recurring", recurring.price});
     products.push_back({"vip_pack", vipPrice});
+    if (!kivvyPassPrice.empty()) {
+        products.push_back({KivvyPassData::PREMIUM_PRODUCT_ID, kivvyPassPrice});
+    }
     return products;
 }
 
@@ -50,7 +54,8 @@ ShopContent ShopContent::Parse(const std::string& text) {
     std::optional<Engine::Error> error;
     ShopContent content;
     Content::EntryReader top(FILE, "top level", *json, error);
-    top.AllowOnly({"comment", "zindoPacks", "recurring", "adReward", "coinPacks", "vipPrice", "deals"});
+    top.AllowOnly(
+        {"comment", "zindoPacks", "recurring", "adReward", "coinPacks", "vipPrice", "kivvyPassPrice", "deals"});
     if (const Content::Json* packs = top.Array("zindoPacks", true)) {
         for (const Content::Json& item : *packs) {
             Content::EntryReader pack(FILE, "zindo pack", item, error);
@@ -77,6 +82,7 @@ ShopContent ShopContent::Parse(const std::string& text) {
         }
     }
     content.vipPrice = top.Text("vipPrice", true);
+    content.kivvyPassPrice = top.Text("kivvyPassPrice", false);
     if (const Content::Json* deals = top.Array("deals", true)) {
         for (const Content::Json& item : *deals) {
             Content::EntryReader deal(FILE, "deal", item, error);

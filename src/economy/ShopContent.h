@@ -31,6 +31,7 @@ struct ShopContent {
     Currency adReward{CurrencyType::Zindo, 0};
     std::vector<CoinPack> coinPacks;
     std::string vipPrice;
+    std::string kivvyPassPrice; // the premium pass; empty: not sold
     std::vector<Deal> deals; // one per deal slot
 
     // The store catalogue of the paid items.

@@ -12,6 +12,8 @@
 #include "progression/ForcedTutorial.h"
 #include "progression/ForcedTutorialView.h"
 #include "progression/GameTaskPort.h"
+#include "progression/KivvyPassRewardData.h"
+#include "progression/KivvyPassSeasonConfig.h"
 #include "services/Analytics.h"
 #include "services/RemoteConfig.h"
 #include "shell/ExtensionMethods.h"
@@ -77,6 +79,7 @@ std::span<const Game::StartUpStep> Game::StartUpOrder() {
         {"CalculateRoutes", &Game::CalculateRoutes},
         {"InitializeLuckyWheelConfig", &Game::InitializeLuckyWheelConfig},
         {"SetUpTasks", &Game::SetUpTasks},
+        {"RefreshKivvyPassSeason", &Game::StartKivvyPass},
         {"ShowActiveScreen", &Game::ShowActiveScreen},
         {"WaitForTutorial", &Game::WaitForTutorial},
         {"EvaluateNotifications", &Game::EvaluateNotifications},
@@ -166,7 +169,14 @@ void Game::CreateProgression() {
     saveData.xp = std::make_unique<ProgressionPoints>(std::span<const ProgressionLevelPointsPair>(xpProgressionLevels));
     saveData.taskSystem =
         std::make_unique<TaskSystem>(std::make_unique<GameTaskPort>(*this), context.Clock(), Random());
-    saveData.kivvyPassData.kivvyPassTaskSystem = std::make_unique<KivvyPassTaskSystem>();
+    std::vector<ProgressionLevelPointsPair> passLevels;
+    if (kivvyPassRewardData != nullptr) {
+        passLevels = kivvyPassRewardData->ProgressionLevels();
+    }
+    saveData.kivvyPassData.kivvyPassXp = std::make_unique<ProgressionPoints>(std::span(passLevels));
+    KivvyPassSeasonConfig::Initialize(kivvyPassRewardData != nullptr ? kivvyPassRewardData->SeasonID : -1);
+    saveData.kivvyPassData.kivvyPassTaskSystem =
+        std::make_unique<Kivvy::KivvyPassTaskSystem>(std::make_unique<GameTaskPort>(*this), context.Clock(), Random());
 }
 
 void Game::InitializeNotifications() {
@@ -328,6 +338,10 @@ void Game::TickWorld(Engine::DateTime utcNow) {
     if (specialOffersSystem) {
         specialOffersSystem->Tick(utcNow);
     }
+    if (Kivvy::KivvyPassTaskSystem* passTasks = KivvyPassTaskSystem()) {
+        passTasks->Tick();
+    }
+    RefreshKivvyPassSeason();
     GenerateCityEdgeRewardIfNeeded(utcNow);
 }
 

@@ -46,6 +46,7 @@ class InGameNotificationSystem;
 struct MapLine;
 class JobSystem;
 class LuckyWheelViewController;
+class KivvyPassRewardData;
 class PaidItems;
 class RewardView;
 class SpecialOffersPopupSystem;
@@ -55,6 +56,7 @@ class TopPanel;
 class Truck;
 class Vehicle;
 class VehiclePart;
+class VehiclePartBase;
 
 // The controller of the game scene. It owns the save record (and through it the wallet and the experience
 // counter), the world (cities' run state, jobs, trucks), the screen registry and stack; it runs the scene
@@ -65,7 +67,8 @@ class VehiclePart;
 // shell/Game.cpp (core, start-up, tick, back key, quit, pause, queries), shell/GameSave.cpp (the device save),
 // ui/GameScreens.cpp (screens), ui/GameAudio.cpp (sound settings), world/GameCities.cpp (cities and roads),
 // world/GameJobs.cpp (jobs), fleet/GameTrucks.cpp (trucks), economy/GameRewards.cpp (arrival payout and level-up
-// rewards), services/GameAnalytics.cpp (analytics), services/GameNotifications.cpp (OS notifications).
+// rewards), services/GameAnalytics.cpp (analytics), services/GameNotifications.cpp (OS notifications),
+// progression/GameKivvyPass.cpp (season pass).
 class Game final : public Engine::Node,
                    public ICanvasChangeListener,
                    public ICityWallet,
@@ -115,6 +118,7 @@ public:
     CurrencyWallet& PlayerWallet() { return saveData.playerWallet; }
     const CurrencyWallet& PlayerWallet() const { return saveData.playerWallet; }
     ProgressionPoints* KivvyPassXP() const { return saveData.kivvyPassData.kivvyPassXp.get(); }
+    Kivvy::KivvyPassTaskSystem* KivvyPassTaskSystem() const { return saveData.kivvyPassData.kivvyPassTaskSystem.get(); }
     ExtraRewardsData& ExtraRewards() { return saveData.extraRewards; }
     const std::vector<CityData*>& Cities() const { return world.Cities(); }
     const GameContext& Context() const { return context; }
@@ -278,6 +282,22 @@ public:
     SpecialOffersSystem* SpecialOffers() const { return specialOffersSystem.get(); }
     SpecialOffersPopupSystem* SpecialOffersPopups() const { return specialOffersPopupSystem.get(); }
     std::vector<SpecialOfferData> specialOffersData; // authored, in order; set when the scene is built
+    // Season pass (progression/GameKivvyPass.cpp).
+    enum class KivvyPassClaim { Claimed, PremiumLocked, NotClaimable, GrantFailed };
+    enum class KivvyPassPremiumPurchase { Requested, AlreadyOwned, SeasonOver, NotSold };
+    // Sets a season up when it starts running and closes the pass screen when it stops; the menus follow.
+    void RefreshKivvyPassSeason();
+    void SetUpKivvyPassSeason();
+    // The premium track and up to five levels at once; a second grant in the same season adds nothing.
+    void UnlockPremiumPass();
+    // Pays 99 Zindo for the next pass level; false, with nothing paid, at the top level or when not paid.
+    bool KivvyPassInstantLevelUp();
+    // The level reward of a track: granted first, marked claimed only once granted, then shown.
+    KivvyPassClaim ClaimKivvyPassReward(int level, IRewardable& reward, bool premium);
+    // Asks the store for the premium track while the season runs and it is not owned yet.
+    KivvyPassPremiumPurchase BuyKivvyPassPremium();
+    // Where granted pass parts are shown: the reward dialog lists the parts drawn.
+    void ShowKivvyPassPartsReveal(VehiclePartBase& parts, std::string header);
 
     // The city operations' wallet and dialogs.
     bool Spend(const Currency& price, CityWalletReason sink, const std::string& contextId) override;
@@ -314,6 +334,7 @@ public:
     // a slot of its own and gives it back here when it lets go.
     Engine::Weak<Engine::Node> truckViewContainer;
     Engine::Weak<TaskNotification> taskNotification; // the completion banner over every screen
+    Engine::Weak<Screen> kivvyPassScreen;            // closed when the pass season ends
 
     Engine::Weak<Screen> activeScreen; // the screen on top
     SaveData saveData;
@@ -322,6 +343,9 @@ public:
     // The roads on which a generated reward waits, in generation order.
     std::vector<CityEdge*> generatedCityEdgesWithExtraReward;
     DailyDealsMechanic dailyDealsMechanic; // works on the save record's deals
+    std::shared_ptr<const KivvyPassRewardData> kivvyPassRewardData; // the season's authored rewards; set with the scene
+    bool kivvyPassSeasonRunning = false; // what the last season refresh saw; not saved
+    Engine::Event<> onKivvyPassChanged;  // the premium grant or a level purchase changed the pass
 
     // The screen registry by exact type, in registration order, and the shown screens, top last.
     std::vector<std::pair<std::type_index, Engine::Weak<Screen>>> screens;
@@ -364,6 +388,7 @@ private:
     // The wheel's steps (economy/GameLuckyWheel.cpp): its payload's shape, guarded, then the wheel itself.
     void InitializeLuckyWheelConfig();
     void InitializeLuckyWheel();
+    void StartKivvyPass();
     // The load's analytics step: binds analytics to this controller, sets the user properties and reports the
     // player's state.
     void InitializeAnalytics();

@@ -156,7 +156,8 @@ bool Game::ReadSaveText(const std::string& text, std::string_view source) {
     trial.xp = std::make_unique<ProgressionPoints>(std::span<const ProgressionLevelPointsPair>(xpProgressionLevels));
     Engine::Random trialRandom;
     trial.taskSystem = std::make_unique<TaskSystem>(nullptr, context.Clock(), trialRandom);
-    trial.kivvyPassData.kivvyPassTaskSystem = std::make_unique<KivvyPassTaskSystem>();
+    trial.kivvyPassData.kivvyPassTaskSystem =
+        std::make_unique<Kivvy::KivvyPassTaskSystem>(nullptr, context.Clock(), trialRandom);
     const auto checked = Engine::Json::PopulateFromText(text, trial);
     std::string refusal;
     if (!checked) {
@@ -317,6 +318,9 @@ void Game::RestartScene() {
     world.cityGraph.ClearStaticData();
     if (TaskSystem* tasks = saveData.taskSystem.get()) {
         tasks->UnregisterAllTasks();
+    }
+    if (Kivvy::KivvyPassTaskSystem* passTasks = KivvyPassTaskSystem()) {
+        passTasks->UnregisterAllTasks();
     }
     if (context.restartScene) {
         context.restartScene();

@@ -177,21 +177,13 @@ Tasks& BuildTasksScreen(Game& game, const Engine::Assets* assets) {
     group.Rect().Stretch();
     int tabIndex = 0;
     auto tab = [&](const char* name, const char* text, void (Tasks::*open)(bool)) -> MenuButton& {
-        MenuButton& button = AddMenuButton(group, name, text, *assets);
-        const float y = -static_cast<float>(tabIndex) * (TAB_HEIGHT + TAB_SPACING);
-        button.Rect().Place({0, 1}, {0, y}, {MENU_WIDTH, TAB_HEIGHT});
-        button.unselectedYOffset = y;
-        button.selectedYOffset = y;
-        if (Engine::Toggle* toggle = button.toggle.Get()) {
-            toggle->SetGroup(&group);
-            (void)toggle->onValueChanged.Add([target = Engine::Weak<Tasks>(&tasks), open](bool isOn) {
-                if (Tasks* shown = target.Get()) {
-                    (shown->*open)(isOn);
-                }
-            });
-        }
-        ++tabIndex;
-        return button;
+        return AddSideMenuTab(group, name, text, tabIndex++, MENU_WIDTH, TAB_HEIGHT, TAB_SPACING,
+                              [target = Engine::Weak<Tasks>(&tasks), open](bool isOn) {
+                                  if (Tasks* shown = target.Get()) {
+                                      (shown->*open)(isOn);
+                                  }
+                              },
+                              *assets);
     };
     MenuButton& campaignTab = tab("CampaignTab", "CAMPAIGN", &Tasks::OpenCampaignTasks);
     MenuButton& dailyTab = tab("DailyTab", "DAILY", &Tasks::OpenDailyTasks);

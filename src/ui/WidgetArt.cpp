@@ -123,6 +123,21 @@ MenuButton& AddMenuButton(Engine::Node& parent, std::string name, std::string te
     return button;
 }
 
+MenuButton& AddSideMenuTab(Engine::ToggleGroup& group, std::string name, std::string text, int index, float width,
+                           float height, float spacing, std::function<void(bool)> onToggle,
+                           const Engine::Assets& assets) {
+    MenuButton& button = AddMenuButton(group, std::move(name), std::move(text), assets);
+    const float y = -static_cast<float>(index) * (height + spacing);
+    button.Rect().Place({0, 1}, {0, y}, {width, height});
+    button.unselectedYOffset = y;
+    button.selectedYOffset = y;
+    if (Engine::Toggle* toggle = button.toggle.Get()) {
+        toggle->SetGroup(&group);
+        (void)toggle->onValueChanged.Add(std::move(onToggle));
+    }
+    return button;
+}
+
 NotifiableNodeNotification& AddBadge(Engine::Node& parent, NotifiableNodeType type, const Engine::Assets& assets) {
     auto& badge = parent.AddChild<NotifiableNodeNotification>(type, "Badge");
     badge.Rect().Place({1, 1}, {1, 1}, {5, 5});

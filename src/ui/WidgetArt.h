@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/NotifiableNodeType.h"
@@ -10,6 +11,7 @@ class Button;
 class Node;
 class ScrollView;
 class Text;
+class ToggleGroup;
 struct Sprite;
 } // namespace Engine
 
@@ -46,6 +48,12 @@ ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine
 // A tab of a side menu: a gray tab that a toggle turns into the raised yellow one, with its label. Put the
 // tabs of one menu in one toggle group.
 MenuButton& AddMenuButton(Engine::Node& parent, std::string name, std::string text, const Engine::Assets& assets);
+
+// The tab at `index` (from the top) of a side menu's toggle group, `height` high with `spacing` between tabs, as
+// wide as `width`; onToggle gets the tab's toggle state.
+MenuButton& AddSideMenuTab(Engine::ToggleGroup& group, std::string name, std::string text, int index, float width,
+                           float height, float spacing, std::function<void(bool)> onToggle,
+                           const Engine::Assets& assets);
 
 // A badge dot in the top-right corner of its parent, lit while its node of the badge tree is.
 NotifiableNodeNotification& AddBadge(Engine::Node& parent, NotifiableNodeType type, const Engine::Assets& assets);

@@ -83,7 +83,9 @@ protected:
         std::vector<std::string> ids;
         for (const auto& event : harness.analytics.events) {
             for (const auto& parameter : event.parameters) {
-                if (event.name == "mission_started" && parameter.name == "mission_id") {
+                // The pass's own tasks are drawn by the world tick too; these tests follow the ordinary ones.
+                if (event.name == "mission_started" && parameter.name == "mission_id" &&
+                    !std::get<std::string>(parameter.value).starts_with("kp_")) {
                     ids.push_back(std::get<std::string>(parameter.value));
                 }
             }

@@ -47,7 +47,9 @@ TEST_F(TaskSystemSceneTest, StartUpMakesBothSetsQuietlyAndTheTickRenewsTheDailie
     std::vector<std::string> started;
     for (const auto& event : harness.analytics.events) {
         for (const auto& parameter : event.parameters) {
-            if (event.name == "mission_started" && parameter.name == "mission_id") {
+            // The pass's own tasks are drawn by the world tick too; this test follows the ordinary ones.
+            if (event.name == "mission_started" && parameter.name == "mission_id" &&
+                !std::get<std::string>(parameter.value).starts_with("kp_")) {
                 started.push_back(std::get<std::string>(parameter.value));
             }
         }

@@ -108,11 +108,12 @@ TEST_F(RemoteConfigPayloadTest, EveryActivationRefreshesAndABadNewValueSwitchesT
     RemoteConfigPayload<TestWheel> payload = MakePayload();
     int changes = 0;
     Engine::ScopedConnection changed = payload.Changed.Add([&] { ++changes; });
+    const std::size_t listeners = RemoteConfig::OnActivated.Count(); // the game's own payloads may listen too
     payload.Initialize();
     EXPECT_EQ(payload.Current(), nullptr) << "nothing fetched: the empty default";
     EXPECT_EQ(changes, 1);
     payload.Initialize();
-    EXPECT_EQ(RemoteConfig::OnActivated.Count(), 1u) << "attached the first time only";
+    EXPECT_EQ(RemoteConfig::OnActivated.Count(), listeners + 1) << "attached the first time only";
 
     FetchAndActivate(R"({"WheelId": 2, "Name": "summer"})");
     ASSERT_NE(payload.Current(), nullptr);
@@ -131,9 +132,15 @@ TEST_F(RemoteConfigPayloadTest, EveryActivationRefreshesAndABadNewValueSwitchesT
 
     log.Clear();
     FetchAndActivate("   ");
-    ASSERT_EQ(log.Lines().size(), 3u);
-    EXPECT_EQ(log.Lines()[1].text, "[LuckyWheelConfig] 'lucky_wheel_config' is empty, the wheel is off.");
-    EXPECT_EQ(log.Lines()[2].text, "[LuckyWheelConfig] No usable 'lucky_wheel_config' any more, the wheel is off.");
+    std::vector<std::string> wheelLines;
+    for (const auto& line : log.Lines()) {
+        if (line.text.starts_with("[LuckyWheelConfig]")) {
+            wheelLines.push_back(line.text);
+        }
+    }
+    ASSERT_EQ(wheelLines.size(), 2u);
+    EXPECT_EQ(wheelLines[0], "[LuckyWheelConfig] 'lucky_wheel_config' is empty, the wheel is off.");
+    EXPECT_EQ(wheelLines[1], "[LuckyWheelConfig] No usable 'lucky_wheel_config' any more, the wheel is off.");
     EXPECT_EQ(payload.Current(), nullptr);
     EXPECT_EQ(changes, 7);
 }

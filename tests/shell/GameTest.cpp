@@ -48,7 +48,7 @@ TEST(GameTest, StartUpRunsItsStepsInOrderAndEndsInitialized) {
         "InitializeAnalytics",     "InitializeNotifications", "AttachCityUpgradeData", "CreateSpecialOffers",
         "RegisterScreens",
         "SubscribeToLevelUps",     "PrepareTopPanel",       "CalculateRoutes",       "InitializeLuckyWheelConfig", "SetUpTasks",
-        "ShowActiveScreen",        "WaitForTutorial",       "EvaluateNotifications", "CancelAllNotifications", "StartGameTick",
+        "RefreshKivvyPassSeason",  "ShowActiveScreen",      "WaitForTutorial",       "EvaluateNotifications", "CancelAllNotifications", "StartGameTick",
         "SetInitialized",          "SubscribeToCityLock",     "StartRemoteConfigRefresh", "InitializeLuckyWheel", "PersistAdoptedCloudSave",
         "UploadLocalSaveIfPending",
     };

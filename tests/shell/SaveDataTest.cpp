@@ -62,7 +62,7 @@ std::unique_ptr<SaveData> PreparedSave(CityAssets& cities) {
     const Kivvy::ProgressionLevelPointsPair xpTable[] = {{1, 0}, {2, 100}, {5, 200}};
     save->xp = std::make_unique<Kivvy::ProgressionPoints>(xpTable);
     save->taskSystem = std::make_unique<Kivvy::TaskSystem>(nullptr, TaskClock(), TaskRandom());
-    save->kivvyPassData.kivvyPassTaskSystem = std::make_unique<Kivvy::KivvyPassTaskSystem>();
+    save->kivvyPassData.kivvyPassTaskSystem = std::make_unique<Kivvy::KivvyPassTaskSystem>(nullptr, TaskClock(), TaskRandom());
     const Kivvy::ProgressionLevelPointsPair passTable[] = {{1, 0}, {2, 50}};
     save->kivvyPassData.kivvyPassXp = std::make_unique<Kivvy::ProgressionPoints>(passTable);
     return save;
@@ -159,10 +159,12 @@ std::unique_ptr<SaveData> FixedSave(CityAssets& cities) {
     save->ageAgreement = true;
 
     Kivvy::KivvyPassData& pass = save->kivvyPassData;
-    pass.kivvyPassTaskSystem->activeDailyTasksData = {Task("kp_daily_3", 1, 4), Task("kp_daily_9", 2, 2, true)};
-    pass.kivvyPassTaskSystem->activeDailyTruckRunTaskData = Task("kp_daily_truck_run_1", 0, 3);
+    pass.kivvyPassTaskSystem->activeDailyTasksData = {Task("kp_daily_3", 1, 10), Task("kp_daily_9", 2, 1, true)};
+    pass.kivvyPassTaskSystem->activeDailyTruckRunTaskData = Task("kp_daily_truck_run_1", 0, 2);
     pass.kivvyPassTaskSystem->dailyTaskEnd = DateTime(2026, 3, 15, 1, 0, 0, DateTimeKind::Utc);
     pass.kivvyPassTaskSystem->dailyTruckRunTaskIndex = 1;
+    // The live pass tasks, as a read leaves them.
+    pass.kivvyPassTaskSystem->OnDeserialized();
     pass.previousStart = DateTime(2026, 3, 1, 0, 0, 0, DateTimeKind::Utc);
     pass.previousEnd = DateTime(2026, 4, 1, 0, 0, 0, DateTimeKind::Utc);
     pass.seasonId = 4;

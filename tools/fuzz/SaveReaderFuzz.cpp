@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "engine/json/Json.h"
 #include "shell/SaveData.h"
 
@@ -26,7 +28,9 @@ std::unique_ptr<Kivvy::SaveData> PreparedSave(std::vector<std::unique_ptr<Kivvy:
     static const Kivvy::ProgressionLevelPointsPair xpTable[] = {{1, 0}, {2, 100}};
     save->xp = std::make_unique<Kivvy::ProgressionPoints>(xpTable);
     save->taskSystem = std::make_unique<Kivvy::TaskSystem>();
-    save->kivvyPassData.kivvyPassTaskSystem = std::make_unique<Kivvy::KivvyPassTaskSystem>();
+    static const Engine::ManualWallClock passClock;
+    static Engine::Random passRandom(5);
+    save->kivvyPassData.kivvyPassTaskSystem = std::make_unique<Kivvy::KivvyPassTaskSystem>(nullptr, passClock, passRandom);
     save->kivvyPassData.kivvyPassXp = std::make_unique<Kivvy::ProgressionPoints>(xpTable);
     return save;
 }
