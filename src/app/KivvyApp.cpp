@@ -18,11 +18,13 @@
 #include "platform/JsonLinesAnalyticsService.h"
 #include "platform/JsonLinesAttributionService.h"
 #include "platform/LocalCloud.h"
+#include "platform/LocalCloudClient.h"
 #include "platform/LocalCloudRemoteConfigService.h"
 #include "platform/LocalTestStoreService.h"
 #include "economy/ShopContent.h"
 #include "services/Analytics.h"
 #include "services/AppsFlyerManager.h"
+#include "services/FirebaseHandler.h"
 #include "services/RemoteConfig.h"
 #include "services/ServiceSettings.h"
 #include "shell/ExperienceTable.h"
@@ -48,6 +50,7 @@ KivvyApp::~KivvyApp() {
     consentServices.reset();
     Analytics::SetService(nullptr);
     RemoteConfig::SetService(nullptr);
+    FirebaseHandler::SetServices({});
     Analytics::SetClock(nullptr);
 }
 
@@ -104,6 +107,7 @@ void KivvyApp::Start(Engine::Application& application) {
             DialogSystem::TextDialog("LOCAL TEST STORE", question, {cancel, buy});
         });
 
+    StartCloud(application);
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
     DialogSystem::LoadSettings(Engine::Paths::AssetsFolder() / "data");
     // One sound player for the whole run, across scene loads.
@@ -151,6 +155,31 @@ void KivvyApp::StartAdServices(Engine::Application& application) {
         AppsFlyerManager::Settings{settings.attributionDevKey, settings.attributionAppId, settings.attributionDebug,
                                    true, settings.storeLinkHosts},
         nullptr);
+}
+
+void KivvyApp::StartCloud(Engine::Application& application) {
+    cloud = std::make_unique<Platform::LocalCloudClient>(
+        Platform::LocalCloud::DefaultFile(), Engine::Paths::DataFolder(), mainThread,
+        application.Offline() ? Platform::LocalCloudClient::Connection::Offline
+                              : Platform::LocalCloudClient::Connection::Online);
+    // The local identity provider's account picker: its test identities, and Cancel.
+    identitySignIn = std::make_unique<Platform::LocalIdentitySignInService>(
+        *cloud, [](const std::vector<Platform::TestIdentity>& identities,
+                   std::function<void(std::optional<std::size_t>)> answer) {
+            std::vector<ButtonData> buttons;
+            ButtonData cancel = DialogSystem::CANCEL_BUTTON;
+            cancel.action = [answer] { answer(std::nullopt); };
+            buttons.push_back(cancel);
+            for (std::size_t i = 0; i < identities.size() && buttons.size() < 4; ++i) {
+                buttons.push_back(ButtonData{false, identities[i].displayName, ButtonColor::Green,
+                                             [answer, i] { answer(i); }, {0, 0}, DialogButtonType::Confirm,
+                                             DialogButtonPostAction::Close});
+            }
+            DialogSystem::TextDialog("CHOOSE AN ACCOUNT", "A local test account of this machine's cloud file.",
+                                     buttons);
+        });
+    FirebaseHandler::SetServices({cloud.get(), cloud.get(), cloud.get(), identitySignIn.get(), preferences.get()});
+    FirebaseHandler::Initialize();
 }
 
 void KivvyApp::HandleEvent(Engine::Application& application, const SDL_Event& event) {

@@ -25,6 +25,8 @@ class AdMediationService;
 class AnalyticsService;
 class AttributionService;
 class ConsentService;
+class LocalCloudClient;
+class LocalIdentitySignInService;
 class RemoteConfigService;
 class StoreService;
 } // namespace Platform
@@ -70,6 +72,8 @@ public:
 private:
     // The desktop ad mediation and consent services and the attribution manager; the boot starts them.
     void StartAdServices(Engine::Application& application);
+    // The local cloud file's backend client, offline when the command line says so.
+    void StartCloud(Engine::Application& application);
 
     // Declared before the scenes, so they outlive every node that uses them.
     Engine::MainThreadQueue mainThread; // service completions, run at the start of each frame
@@ -91,6 +95,9 @@ private:
     std::optional<Crestavel::Ads::GDPRConsent::ScopedServices> consentServices;
     std::optional<AdsManager::ScopedServices> adServices;
     std::unique_ptr<Platform::StoreService> store;
+    // The cloud backend on the local cloud file and its identity picker; the boot starts it.
+    std::unique_ptr<Platform::LocalCloudClient> cloud;
+    std::unique_ptr<Platform::LocalIdentitySignInService> identitySignIn;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;
