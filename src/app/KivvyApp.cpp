@@ -25,6 +25,7 @@
 #include "services/Analytics.h"
 #include "services/AppsFlyerManager.h"
 #include "services/FirebaseHandler.h"
+#include "services/GoogleCredential.h"
 #include "services/RemoteConfig.h"
 #include "services/ServiceSettings.h"
 #include "shell/ExperienceTable.h"
@@ -139,6 +140,7 @@ void KivvyApp::Start(Engine::Application& application) {
 
 void KivvyApp::StartAdServices(Engine::Application& application) {
     const ServiceSettings settings = ServiceSettings::Load(Engine::Paths::AssetsFolder() / "data");
+    GoogleCredential::webClientId = settings.signInClientId;
     // Above every scene, so a video covers the dialogs too.
     auto& overlay = scenes->PersistentScene().Root().AddChild<Engine::Canvas>("AdOverlay");
     videoPresenter = std::make_unique<RewardedVideoPlaceholderPresenter>(&overlay);

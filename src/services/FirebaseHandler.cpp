@@ -50,6 +50,7 @@ void FirebaseHandler::ResetState() {
     cloudReadResult = CloudReadOutcome::NotAttempted;
     collectionCached = false;
     loginInProgress = false;
+    FirebaseLoginAuth::ForgetWaiting();
 }
 
 void FirebaseHandler::Initialize() {
@@ -322,7 +323,9 @@ Engine::Routine FirebaseHandler::TryLogin() {
     bool answered = false;
     co_await AwaitBounded(login, &answered);
     if (!answered) {
+        // Given up on, so that what waits for it (an unlink, a delete, the next reconnect) goes on.
         Engine::Log::Warning("[FirebaseHandler] The login did not answer in time");
+        FirebaseLoginAuth::EndLogin();
     }
 }
 

@@ -58,4 +58,22 @@ TEST(CloudCopiesProcessTest, AccountsKeepTheirDocumentsApartAndOfflineWritesArri
     EXPECT_EQ(RunCopy(cloud, first, "login read-from " + firstUid), "login signed-in\nread-from exists 55\n");
 }
 
+// A second copy that links to the same test identity signs in to the first copy's account and reads its save.
+TEST(CloudCopiesProcessTest, LinkingASecondCopyToTheSameIdentityReachesTheFirstCopysDocument) {
+    KivvyTest::TemporaryFolder folder;
+    const auto cloud = folder.path / "cloud.sqlite";
+    const auto first = folder.path / "first";
+    const auto second = folder.path / "second";
+
+    const std::string firstOutput = RunCopy(cloud, first, "login link 1 uid write 40 read");
+    EXPECT_NE(firstOutput.find("link linked\n"), std::string::npos) << firstOutput;
+    EXPECT_NE(firstOutput.find("read Loaded 40\n"), std::string::npos) << firstOutput;
+    const std::string secondOutput = RunCopy(cloud, second, "login uid link 1 uid read");
+    EXPECT_NE(secondOutput.find("link linked\n"), std::string::npos) << secondOutput;
+    EXPECT_NE(secondOutput.find("read Loaded 40\n"), std::string::npos) << secondOutput;
+    const std::size_t lastUid = secondOutput.rfind("uid ");
+    EXPECT_EQ(UidIn(secondOutput.substr(lastUid)), UidIn(firstOutput));
+    EXPECT_NE(UidIn(secondOutput), UidIn(firstOutput)) << "it was an anonymous account of its own first";
+}
+
 } // namespace

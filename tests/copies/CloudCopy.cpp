@@ -2,7 +2,7 @@
 // local cloud file. Runs the given steps in order and says what each found, one line each, on standard output.
 //
 //   cloud-copy --cloud FILE --device FOLDER [--offline] STEP...
-//   login | uid | write N | read | write-to ID N | read-from ID | link IDENTITY-INDEX
+//   login | uid | write N | read | write-to ID N | read-from ID | link INDEX (of the picker's test identities)
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
@@ -139,6 +139,13 @@ int main(int argc, char** argv) {
                                     : -1LL);
                 }
             }
+        } else if (step == "link" && hasValue) {
+            pick = static_cast<std::size_t>(std::stoul(args[++next]));
+            std::optional<std::string> answer;
+            Kivvy::FirebaseLoginAuth::OnLinkAccountClick([&answer] { answer = "linked"; },
+                                                         [&answer](const std::string& error) { answer = error; });
+            copy.Settle([&answer] { return answer.has_value() && !FirebaseHandler::loginInProgress; });
+            std::printf("link %s\n", answer.value_or("unanswered").c_str());
         } else {
             return Usage();
         }

@@ -224,6 +224,7 @@ TEST_F(FirebaseHandlerTest, RoutinesEndWithinTheirBoundAndIgnoreALateAnswer) {
     RunUntilIdle();
     EXPECT_EQ(runner.Count(), 0u);
     EXPECT_TRUE(log.Contains("[FirebaseHandler] The login did not answer in time"));
+    EXPECT_FALSE(FirebaseHandler::loginInProgress) << "a login given up on no longer holds others back";
 }
 
 TEST_F(FirebaseHandlerTest, AnUploadWritesTheWholeDocumentWithTheAccountsFields) {
