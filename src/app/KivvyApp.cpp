@@ -34,6 +34,7 @@
 #include "ui/AudioManager.h"
 #include "ui/ConsentDialog.h"
 #include "ui/DialogSystem.h"
+#include "ui/IdentityPickerDialog.h"
 #include "ui/RewardedVideoPlaceholder.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
@@ -166,20 +167,7 @@ void KivvyApp::StartCloud(Engine::Application& application) {
                               : Platform::LocalCloudClient::Connection::Online);
     // The local identity provider's account picker: its test identities, and Cancel.
     identitySignIn = std::make_unique<Platform::LocalIdentitySignInService>(
-        *cloud, [](const std::vector<Platform::TestIdentity>& identities,
-                   std::function<void(std::optional<std::size_t>)> answer) {
-            std::vector<ButtonData> buttons;
-            ButtonData cancel = DialogSystem::CANCEL_BUTTON;
-            cancel.action = [answer] { answer(std::nullopt); };
-            buttons.push_back(cancel);
-            for (std::size_t i = 0; i < identities.size() && buttons.size() < 4; ++i) {
-                buttons.push_back(ButtonData{false, identities[i].displayName, ButtonColor::Green,
-                                             [answer, i] { answer(i); }, {0, 0}, DialogButtonType::Confirm,
-                                             DialogButtonPostAction::Close});
-            }
-            DialogSystem::TextDialog("CHOOSE AN ACCOUNT", "A local test account of this machine's cloud file.",
-                                     buttons);
-        });
+        *cloud, &IdentityPickerDialog::Show);
     FirebaseHandler::SetServices({cloud.get(), cloud.get(), cloud.get(), identitySignIn.get(), preferences.get()});
     FirebaseHandler::Initialize();
 }
