@@ -7,7 +7,10 @@
 #include "app/TitleArt.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
+#include "engine/render/Text.h"
 #include "ui/DialogLook.h"
+#include "ui/FirebaseUserIdDisplayer.h"
+#include "ui/WidgetArt.h"
 #include "ui/DialogSystem.h"
 
 namespace Kivvy {
@@ -16,13 +19,17 @@ GameInitializer& BootScene::Build(Engine::Scene& scene, BootServices services, E
     auto& canvas = scene.Root().AddChild<Engine::Canvas>("Canvas");
     BuildTitleArt(canvas);
 
-    // Filled by the cloud read: the account id the player can copy for support.
-    auto& userIdToCopy = canvas.AddChild<Engine::Node>("UserIdToCopy");
+    // Shown once the cloud read has run: the account id the player can copy for support.
+    auto& userIdToCopy = canvas.AddChild<FirebaseUserIdDisplayer>("UserIdToCopy");
+    userIdToCopy.Rect().Place({0, 0}, {4, 3}, {200, 8});
     userIdToCopy.SetActive(false);
 
     std::shared_ptr<IDialogLook> look;
     if (const Engine::Assets* assets = scene.GetAssets()) {
         look = std::make_shared<DialogLook>(*assets);
+        Engine::Text& label = AddLabel(userIdToCopy, "UserId", *assets, "snow");
+        label.Rect().Stretch();
+        userIdToCopy.userIdLabel = Engine::Weak<Engine::Text>(&label);
     }
     canvas.AddChild<DialogSystem>("DialogSystem", std::move(look)).SetOs(os);
 

@@ -20,6 +20,7 @@
 #include "platform/JsonLinesAnalyticsService.h"
 #include "platform/JsonLinesAttributionService.h"
 #include "platform/LocalCloud.h"
+#include "platform/LocalCloudClient.h"
 #include "platform/LocalCloudRemoteConfigService.h"
 #include "platform/LocalTestStoreService.h"
 #include "economy/LuckyWheelArt.h"
@@ -28,6 +29,8 @@
 #include "services/Analytics.h"
 #include "services/AppsFlyerManager.h"
 #include "services/OSNotificationManager.h"
+#include "services/FirebaseHandler.h"
+#include "services/GoogleCredential.h"
 #include "services/RemoteConfig.h"
 #include "services/ServiceSettings.h"
 #include "shell/ExperienceTable.h"
@@ -36,6 +39,7 @@
 #include "ui/AudioManager.h"
 #include "ui/ConsentDialog.h"
 #include "ui/DialogSystem.h"
+#include "ui/IdentityPickerDialog.h"
 #include "ui/RewardedVideoPlaceholder.h"
 #include "fleet/TruckCatalog.h"
 #include "world/CargoContent.h"
@@ -53,6 +57,7 @@ KivvyApp::~KivvyApp() {
     consentServices.reset();
     Analytics::SetService(nullptr);
     RemoteConfig::SetService(nullptr);
+    FirebaseHandler::SetServices({});
     Analytics::SetClock(nullptr);
 }
 
@@ -126,6 +131,7 @@ void KivvyApp::Start(Engine::Application& application) {
     }
     notifications->Initialize();
 
+    StartCloud(application);
     scenes = std::make_unique<Engine::SceneManager>(application.Frames(), assets.get());
     DialogSystem::LoadSettings(Engine::Paths::AssetsFolder() / "data");
     // One sound player for the whole run, across scene loads.
@@ -145,6 +151,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.attribution = attribution.get();
         context.store = store.get();
         context.notifications = notifications.get();
+        context.signedInAccountId = [] { return FirebaseHandler::UserId(); };
         context.os = os.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
         context.restartScene = [this] { (void)scenes->RestartScene(); };
@@ -159,6 +166,7 @@ void KivvyApp::Start(Engine::Application& application) {
 
 void KivvyApp::StartAdServices(Engine::Application& application) {
     const ServiceSettings settings = ServiceSettings::Load(Engine::Paths::AssetsFolder() / "data");
+    GoogleCredential::webClientId = settings.signInClientId;
     // Above every scene, so a video covers the dialogs too.
     auto& overlay = scenes->PersistentScene().Root().AddChild<Engine::Canvas>("AdOverlay");
     videoPresenter = std::make_unique<RewardedVideoPlaceholderPresenter>(&overlay);
@@ -176,6 +184,24 @@ void KivvyApp::StartAdServices(Engine::Application& application) {
                                    true, settings.storeLinkHosts},
         nullptr);
 }
+
+namespace {
+
+const char* BackendStateName(FirebaseInitializationState state) {
+    switch (state) {
+    case FirebaseInitializationState::Uninitialized:
+        return "Uninitialized";
+    case FirebaseInitializationState::Initializing:
+        return "Initializing";
+    case FirebaseInitializationState::Success:
+        return "Success";
+    case FirebaseInitializationState::Error:
+        return "Error";
+    }
+    return "Uninitialized";
+}
+
+} // namespace
 
 BootServices KivvyApp::BootServicesOfRun() {
     using Crestavel::Ads::GDPRConsent;
@@ -196,8 +222,26 @@ BootServices KivvyApp::BootServicesOfRun() {
             appsFlyer->InitSDK();
         }
     };
+    services.initializeBackend = [] { FirebaseHandler::Initialize(); };
+    services.backendInitializing = [] {
+        return FirebaseHandler::State() == FirebaseInitializationState::Initializing;
+    };
+    services.backendStateName = [] { return std::string(BackendStateName(FirebaseHandler::State())); };
+    services.tryLogin = [] { return FirebaseHandler::TryLogin(); };
+    services.tryLoadFromCloud = [] { return FirebaseHandler::TryLoadFromCloud({}); };
     services.notifications = notifications.get();
     return services;
+}
+
+void KivvyApp::StartCloud(Engine::Application& application) {
+    cloud = std::make_unique<Platform::LocalCloudClient>(
+        Platform::LocalCloud::DefaultFile(), Engine::Paths::DataFolder(), mainThread,
+        application.Offline() ? Platform::LocalCloudClient::Connection::Offline
+                              : Platform::LocalCloudClient::Connection::Online);
+    // The local identity provider's account picker: its test identities, and Cancel.
+    identitySignIn = std::make_unique<Platform::LocalIdentitySignInService>(
+        *cloud, &IdentityPickerDialog::Show);
+    FirebaseHandler::SetServices({cloud.get(), cloud.get(), cloud.get(), identitySignIn.get(), preferences.get()});
 }
 
 void KivvyApp::HandleEvent(Engine::Application& application, const SDL_Event& event) {

@@ -27,6 +27,8 @@ class AnalyticsService;
 class AttributionService;
 class ConsentService;
 class LocalNotificationsService;
+class LocalCloudClient;
+class LocalIdentitySignInService;
 class RemoteConfigService;
 class StoreService;
 } // namespace Platform
@@ -76,6 +78,8 @@ private:
     void StartAdServices(Engine::Application& application);
     // What the boot drives in this run.
     BootServices BootServicesOfRun();
+    // The local cloud file's backend client, offline when the command line says so.
+    void StartCloud(Engine::Application& application);
 
     // Declared before the scenes, so they outlive every node that uses them.
     Engine::MainThreadQueue mainThread; // service completions, run at the start of each frame
@@ -101,6 +105,9 @@ private:
     // Scheduled notifications kept in the data folder; what fell due while closed is shown at the next start.
     std::unique_ptr<Platform::LocalNotificationsService> localNotifications;
     std::unique_ptr<OSNotificationManager> notifications;
+    // The cloud backend on the local cloud file and its identity picker; the boot starts it.
+    std::unique_ptr<Platform::LocalCloudClient> cloud;
+    std::unique_ptr<Platform::LocalIdentitySignInService> identitySignIn;
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

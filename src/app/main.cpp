@@ -27,7 +27,7 @@ int Refuse(const Engine::AppOptions& options, const std::string& message) {
 int main(int argc, char** argv) {
     auto options = Engine::ParseCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
     if (!options) {
-        std::fprintf(stderr, "kivvy: %s\nusage: kivvy [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n",
+        std::fprintf(stderr, "kivvy: %s\nusage: kivvy [--headless] [--offline] [--frames N] [--screenshot FILE] [--size WxH]\n",
                      options.Error().message.c_str());
         return 2;
     }

@@ -15,6 +15,15 @@ bool LowerAlphanumeric(const std::string& text, std::size_t length) {
            });
 }
 
+bool IsSignInClientId(const std::string& id) {
+    constexpr std::size_t LENGTH = 72;
+    if (id.size() != LENGTH || id[12] != '-' || id[45] != '.') {
+        return false;
+    }
+    const bool digits = std::all_of(id.begin(), id.begin() + 12, [](unsigned char c) { return std::isdigit(c); });
+    return digits && LowerAlphanumeric(id.substr(13, 32), 32);
+}
+
 void Warn(const std::string& message) {
     Engine::Log::Warning("[ServiceSettings] " + message);
 }
@@ -73,6 +82,15 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& dataFolder) {
             settings.rewardedFillRate = rate;
         } else {
             Warn("\"rewardedFillRate\" must be a number from 0 to 1; every load finds a video");
+        }
+    }
+    if (const auto found = json->find("signInClientId"); found != json->end()) {
+        const std::string id = found->is_string() ? found->get<std::string>() : std::string();
+        if (IsSignInClientId(id)) {
+            settings.signInClientId = id;
+        } else {
+            Warn("\"signInClientId\" must be 12 digits, a hyphen, 32 lower-case letters or digits and a domain, "
+                 "72 characters in all");
         }
     }
     return settings;

@@ -18,6 +18,9 @@ struct ServiceSettings {
     bool attributionDebug = false;
     std::vector<std::string> storeLinkHosts;
     double rewardedFillRate = 1; // the share of desktop ad loads that find a video, 0 to 1
+    // The identity sign-in client id: 12 digits, a hyphen, 32 lower-case letters or digits and the provider's
+    // domain suffix, 72 characters in all.
+    std::string signInClientId;
 
     // A key that is missing or malformed gives one log line (without its value) and keeps its default.
     static ServiceSettings Load(const std::filesystem::path& dataFolder);

@@ -17,7 +17,7 @@ GameSettings GameSettings::Load(const std::filesystem::path& dataFolder, const s
         // The other keys belong to the online services (ServiceSettings).
         top.AllowOnly({"comment", "privacyPolicyUrl", "applicationId", "discordLink", "facebookLink", "instagramLink",
                        "veltranoGamesLink", "adMediationAppKey", "rewardedAdUnitId", "attributionDevKey",
-                       "attributionAppId", "attributionDebug", "storeLinkHosts", "rewardedFillRate"});
+                       "attributionAppId", "attributionDebug", "storeLinkHosts", "rewardedFillRate", "signInClientId"});
         settings.privacyPolicyUrl = top.Text("privacyPolicyUrl", true);
         settings.applicationId = top.Text("applicationId", true);
         settings.discordLink = top.Text("discordLink", true);

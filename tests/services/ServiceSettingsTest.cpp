@@ -23,13 +23,15 @@ TEST(ServiceSettingsTest, TheShippedSettingsReadWithoutAWordInTheLog) {
     EXPECT_FALSE(settings.storeLinkHosts.empty());
     EXPECT_GE(settings.rewardedFillRate, 0);
     EXPECT_LE(settings.rewardedFillRate, 1);
+    EXPECT_EQ(settings.signInClientId.size(), 72u);
 }
 
 TEST(ServiceSettingsTest, AMalformedValueIsNamedButNeverShownAndKeepsItsDefault) {
     KivvyTest::TemporaryFolder folder;
     std::ofstream(folder.path / ServiceSettings::SETTINGS_FILE)
         << R"({"adMediationAppKey": "Secret-Key", "rewardedAdUnitId": "shortid", "attributionDevKey": 5,)"
-           R"( "attributionAppId": "app", "rewardedFillRate": 3})";
+           R"( "attributionAppId": "app", "rewardedFillRate": 3,)"
+           R"( "signInClientId": "12345678901-abcdefghijklmnopqrstuvwxyz0123456.apps.kivvy-local-desk.test"})";
     Engine::LogCapture log;
     const ServiceSettings settings = ServiceSettings::Load(folder.path);
     EXPECT_EQ(settings.adMediationAppKey, "");
@@ -37,11 +39,14 @@ TEST(ServiceSettingsTest, AMalformedValueIsNamedButNeverShownAndKeepsItsDefault)
     EXPECT_EQ(settings.attributionDevKey, "");
     EXPECT_EQ(settings.attributionAppId, "app");
     EXPECT_EQ(settings.rewardedFillRate, 1);
+    EXPECT_EQ(settings.signInClientId, "") << "11 digits before the hyphen";
+    EXPECT_TRUE(log.Contains("\"signInClientId\" must be 12 digits"));
     EXPECT_TRUE(log.Contains("\"adMediationAppKey\" must be 9 lower-case letters or digits"));
     EXPECT_TRUE(log.Contains("\"rewardedFillRate\" must be a number from 0 to 1"));
     for (const Engine::LogLine& line : log.Lines()) {
         EXPECT_EQ(line.text.find("Secret-Key"), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find("shortid"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("12345678901"), std::string::npos) << line.text;
     }
 
     // No file at all: one line, every default.

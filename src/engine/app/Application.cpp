@@ -38,6 +38,8 @@ Result<AppOptions> ParseCommandLine(std::span<const char* const> arguments) {
         }
         if (argument == "--headless") {
             options.headless = true;
+        } else if (argument == "--offline") {
+            options.offline = true;
         } else if (argument == "--frames" && hasValue) {
             const std::string_view value = arguments[++i];
             std::int64_t frames = 0;

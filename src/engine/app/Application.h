@@ -24,6 +24,7 @@ struct AppOptions {
     static constexpr int MAX_SIDE = 8192;
 
     bool headless = false;
+    bool offline = false;             // the cloud backend is unreachable for the run
     std::int64_t frames = -1;         // end after this many frames; -1 runs until quit
     std::filesystem::path screenshot;  // PNG of the last frame, when set
     int width = 1280;
@@ -84,6 +85,7 @@ public:
     Renderer& GetRenderer() const;
     SDL_Window* Window() const { return window; }
     bool Headless() const { return options.headless; }
+    bool Offline() const { return options.offline; }
     int OutputWidth() const;
     int OutputHeight() const;
     // Resizes the off-screen surface of a headless run (tests of other screen sizes).

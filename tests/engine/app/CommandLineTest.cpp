@@ -20,7 +20,7 @@ TEST(CommandLineTest, EachArgumentIsReadWholeOrRefused) {
         const char* error; // empty when accepted
     } cases[] = {
         {{}, ""},
-        {{"--headless", "--frames", "3", "--size", "640x360", "--screenshot", "shot.png"}, ""},
+        {{"--headless", "--offline", "--frames", "3", "--size", "640x360", "--screenshot", "shot.png"}, ""},
         {{"--size", "8192x8192"}, ""},
         {{"--size", "100x50junk"}, "--size needs WIDTHxHEIGHT, not '100x50junk'"},
         {{"--size", "12x34x56"}, "--size needs WIDTHxHEIGHT, not '12x34x56'"},
@@ -54,6 +54,8 @@ TEST(CommandLineTest, EachArgumentIsReadWholeOrRefused) {
     const auto options = Parse({"--headless", "--frames", "3", "--size", "640x360"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
+    EXPECT_FALSE(options->offline);
+    EXPECT_TRUE(Parse({"--offline"})->offline);
     EXPECT_EQ(options->frames, 3);
     EXPECT_EQ(options->width, 640);
     EXPECT_EQ(options->height, 360);
