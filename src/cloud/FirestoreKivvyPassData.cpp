@@ -4,23 +4,6 @@
 #include "shell/ProgressionPoints.h"
 
 namespace Kivvy {
-namespace {
-
-// The pass task system mirrors its live tasks into its saved members before a write and rebuilds them after
-// a read, once it has live tasks; a task system of plain records has nothing to mirror.
-template <class Tasks> void ExtractGameTaskData(Tasks& tasks) {
-    if constexpr (requires { tasks.ExtractGameTaskData(); }) {
-        tasks.ExtractGameTaskData();
-    }
-}
-
-template <class Tasks> void FillGameTaskData(Tasks& tasks) {
-    if constexpr (requires { tasks.FillGameTaskData(); }) {
-        tasks.FillGameTaskData();
-    }
-}
-
-} // namespace
 
 void FirestoreKivvyPassData::InitializeData(Kivvy::KivvyPassData& source) {
     KivvyPassData.doNotShowLevelUpDialog = source.doNotShowLevelUpDialog;
@@ -33,7 +16,7 @@ void FirestoreKivvyPassData::InitializeData(Kivvy::KivvyPassData& source) {
     KivvyPassXp = source.kivvyPassXp != nullptr ? source.kivvyPassXp->Points() : 0;
     DoNotShowLevelUpDialog = source.doNotShowLevelUpDialog;
     if (KivvyPassTaskSystem* tasks = source.kivvyPassTaskSystem.get()) {
-        ExtractGameTaskData(*tasks);
+        tasks->ExtractGameTaskData(); // the live tasks into their records
         DailyTaskEnd = tasks->dailyTaskEnd;
         DailyTruckRunTaskIndex = tasks->dailyTruckRunTaskIndex;
         RegionExplorerTaskIndex = tasks->regionExplorerTaskIndex;
@@ -63,7 +46,7 @@ void FirestoreKivvyPassData::PopulateData(Kivvy::KivvyPassData& target) {
         }
         tasks->activeDailyTruckRunTaskData = ActiveDailyTruckRunTaskData;
         tasks->activeRegionExplorerTaskData = ActiveRegionExplorerTaskData;
-        FillGameTaskData(*tasks);
+        tasks->FillGameTaskData(); // the records back into live tasks
     }
 }
 

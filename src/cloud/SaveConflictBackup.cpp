@@ -1,12 +1,9 @@
 #include "cloud/SaveConflictBackup.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
 
 #include "cloud/FirestoreSaveData.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/json/JsonText.h"
@@ -18,10 +15,6 @@ namespace Kivvy {
 namespace {
 
 constexpr const char* TAG = "[SaveConflictBackup] ";
-
-std::string Reason(int error) {
-    return std::strerror(error);
-}
 
 } // namespace
 
@@ -84,40 +77,7 @@ Engine::Result<void> SaveConflictBackup::WriteAtomically(const std::string& text
     if (!Engine::Paths::CreatePrivateFolder(dataFolder)) {
         return Engine::Error{"the data folder cannot be made"};
     }
-    std::filesystem::path temporary = FilePath();
-    temporary += ".tmp";
-    const int descriptor = Engine::Paths::OpenPrivateFile(temporary, O_WRONLY | O_TRUNC);
-    if (descriptor < 0) {
-        return Engine::Error{Reason(errno)};
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = ::write(descriptor, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            const int failure = errno;
-            ::close(descriptor);
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return Engine::Error{Reason(failure)};
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    // On the disk before the rename, so a power cut never leaves the new name over a torn file.
-    const bool synced = ::fsync(descriptor) == 0;
-    const int syncFailure = errno;
-    ::close(descriptor);
-    if (!synced) {
-        return Engine::Error{Reason(syncFailure)};
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, FilePath(), error);
-    if (error) {
-        return Engine::Error{error.message()};
-    }
-    return {};
+    return Engine::AtomicFile::Write(FilePath(), text);
 }
 
 void SaveConflictBackup::DropLegacyKeys() {

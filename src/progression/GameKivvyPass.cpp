@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/PaidItems.h"
+#include "fleet/PartsChestPopup.h"
 #include "fleet/VehiclePartBase.h"
 #include "progression/KivvyPassData.h"
 #include "progression/KivvyPassRewardData.h"
@@ -151,6 +152,10 @@ Game::KivvyPassPremiumPurchase Game::BuyKivvyPassPremium() {
 }
 
 void Game::ShowKivvyPassPartsReveal(VehiclePartBase& parts, std::string header) {
+    if (PartsChestPopup::Open(*this, parts) != nullptr) {
+        return;
+    }
+    // A scene without the reveal popup still says what was drawn.
     IRewardable* shown[] = {&parts};
     ShowRewardDialogue(std::move(header), shown);
 }

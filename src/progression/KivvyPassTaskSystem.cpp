@@ -12,7 +12,7 @@
 #include "fleet/Vehicle.h"
 #include "progression/GameTask.h"
 #include "progression/TaskConditions.h"
-#include "progression/UnbuiltEventOwners.h"
+#include "fleet/Parts.h"
 #include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
@@ -91,7 +91,7 @@ void KivvyPassTaskSystem::CreateDailyTasks() {
               Truck::onTrafficJamRoadExit, 5, 110),
         Daily("kp_daily_8", "Part fitter", "Equip a part", Truck::onPartEquip, 1, 80,
               [view] { return TaskConditions::CanEquipPart(view); }),
-        Daily("kp_daily_9", "Tune-up", "Upgrade a part", Unbuilt::Parts::onPartUpgraded, 1, 110,
+        Daily("kp_daily_9", "Tune-up", "Upgrade a part", Parts::onPartUpgraded, 1, 110,
               [view] { return TaskConditions::CanUpgradePart(view); }),
         Daily("kp_daily_10", "Bigger tank", "Upgrade a truck tank", TruckDetail::onTankUpgraded, 1, 110,
               [view] { return TaskConditions::CanUpgradeTank(view); }),

@@ -1,11 +1,13 @@
 #include <string>
 
 #include "fleet/Truck.h"
+#include "progression/KivvyPassData.h"
 #include "services/NotificationSchedule.h"
 #include "services/OSNotificationManager.h"
 #include "shell/Game.h"
 #include "shell/IDialogPort.h"
 #include "shell/ProgressionPoints.h"
+#include "ui/KivvyPass.h"
 
 namespace Kivvy {
 
@@ -18,6 +20,14 @@ void Game::ScheduleNotifications() {
     NotificationScheduleInput input;
     input.utcNow = UtcNow();
     input.playerLevel = saveData.xp != nullptr ? saveData.xp->CurrentLevel() : 1;
+    // The zero time is "no season configured".
+    if (const Engine::DateTime start = KivvyPassData::Start(); start != Engine::DateTime::MinValue()) {
+        input.seasonStart = start;
+    }
+    input.seasonActive = KivvyPassData::IsActive(input.utcNow);
+    input.seasonEnd = KivvyPassData::End();
+    const KivvyPass* pass = GetScreen<KivvyPass>();
+    input.hasUnclaimedPassRewards = pass != nullptr && pass->HasUnclaimedRewards();
     for (const Truck* truck : OwnedActiveTrucks()) {
         if (HasFlag(truck->State(), TruckState::EnRoute)) {
             input.remainingTripSeconds.push_back(truck->RemainingTime());

@@ -296,7 +296,7 @@ public:
     KivvyPassClaim ClaimKivvyPassReward(int level, IRewardable& reward, bool premium);
     // Asks the store for the premium track while the season runs and it is not owned yet.
     KivvyPassPremiumPurchase BuyKivvyPassPremium();
-    // Where granted pass parts are shown: the reward dialog lists the parts drawn.
+    // Where granted pass parts are shown: the part reveal popup, else the reward dialog listing them.
     void ShowKivvyPassPartsReveal(VehiclePartBase& parts, std::string header);
 
     // The city operations' wallet and dialogs.

@@ -46,7 +46,7 @@ protected:
 
     // A fresh start of the application on the same device.
     void Launch() {
-        scenes = std::make_unique<Engine::SceneManager>(clock);
+        scenes = std::make_unique<Engine::SceneManager>(clock, &KivvyTest::TestAssets());
         scenes->Register(Kivvy::BootScene::NAME,
                          [this](Engine::Scene& scene) { Kivvy::BootScene::Build(scene, services); });
         scenes->Register("Game", [this](Engine::Scene& scene) { scene.Root().AddChild<GameMarker>("Game", awakes); });

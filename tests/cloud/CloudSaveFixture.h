@@ -56,7 +56,7 @@ public:
         const Kivvy::ProgressionLevelPointsPair xpTable[] = {{1, 0}, {2, 100}, {5, 200}};
         save->xp = std::make_unique<Kivvy::ProgressionPoints>(xpTable);
         save->taskSystem = std::make_unique<Kivvy::TaskSystem>(nullptr, clock, random);
-        save->kivvyPassData.kivvyPassTaskSystem = std::make_unique<Kivvy::KivvyPassTaskSystem>();
+        save->kivvyPassData.kivvyPassTaskSystem = std::make_unique<Kivvy::KivvyPassTaskSystem>(nullptr, clock, random);
         const Kivvy::ProgressionLevelPointsPair passTable[] = {{1, 0}, {2, 50}};
         save->kivvyPassData.kivvyPassXp = std::make_unique<Kivvy::ProgressionPoints>(passTable);
         return save;
