@@ -16,38 +16,13 @@
 #include "engine/scene/SceneManager.h"
 #include "shell/Game.h"
 #include "support/BootDriver.h"
+#include "support/DataFolderScope.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
 #include "world/City.h"
 
 namespace {
-
-// Points the data folder at a fresh temporary one for the test's life.
-class DataFolderScope {
-public:
-    DataFolderScope()
-        : folder(std::filesystem::temp_directory_path() / ("kivvy_app_test_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(folder);
-        if (const char* value = std::getenv("KIVVY_DATA_DIR")) {
-            previous = value;
-        }
-        ::setenv("KIVVY_DATA_DIR", folder.c_str(), 1);
-    }
-    ~DataFolderScope() {
-        if (previous) {
-            ::setenv("KIVVY_DATA_DIR", previous->c_str(), 1);
-        } else {
-            ::unsetenv("KIVVY_DATA_DIR");
-        }
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-
-private:
-    std::filesystem::path folder;
-    std::optional<std::string> previous;
-};
 
 SDL_Event EscapeDown() {
     SDL_Event event{};
@@ -57,7 +32,7 @@ SDL_Event EscapeDown() {
 }
 
 TEST(GameSceneTest, TheAppBootsThroughTheAgeDialogIntoTheGameSceneAndEscapeAsksBeforeQuitting) {
-    DataFolderScope data;
+    KivvyTest::DataFolderScope data;
     Engine::ManualWallClock wall;
     Kivvy::KivvyApp host;
     Engine::AppOptions options;
