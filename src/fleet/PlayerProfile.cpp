@@ -75,6 +75,7 @@ void BuildArt(PlayerProfile& popup, const Engine::Assets& assets) {
     field.Placeholder().SetColor(assets.Colors().Get("asphalt_light"));
     popup.nameInputField = Engine::Weak<Engine::InputField>(&field);
     Engine::Button& rename = AddPushButton(window, "ChangeName", "gray", "RENAME", assets);
+    rename.focusOnPress = Engine::Weak<Engine::Node>(&field);
     rename.Rect().Place({1, 1}, {-8, -21}, {50, 16});
     rename.Rect().pivot = {1, 1};
     OnClick(rename, popup, [](PlayerProfile& p) { p.ChangeName(); });

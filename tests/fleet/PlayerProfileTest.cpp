@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "fleet/PlayerProfile.h"
 #include "fleet/ProfilePicture.h"
@@ -160,6 +161,27 @@ TEST_F(PlayerProfileTest, NamesAreTypedInLowerCaseTrimmedAndShownLiterallyWithin
     SaveData save(Engine::DateTime(2000, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc));
     ASSERT_TRUE(Engine::Json::PopulateFromText(harness.store->GetString(Game::SAVE_DATA_KEY), save));
     EXPECT_EQ(save.username, huge);
+}
+
+TEST_F(PlayerProfileTest, RenameHandsTheKeyboardToTheNameField) {
+    OpenProfile();
+    Engine::Node* rename = nullptr;
+    for (Engine::Button* button : profile->FindAllInChildren<Engine::Button>()) {
+        if (button->Name() == "ChangeName") {
+            rename = button;
+        }
+    }
+    ASSERT_NE(rename, nullptr);
+    ASSERT_TRUE(harness.Press(*rename));
+    for (int i = 0; i < 12; ++i) { // the current name goes, as a player would take it off
+        harness.input.PressKey(Engine::Key::Backspace);
+        harness.input.ReleaseKey(Engine::Key::Backspace);
+    }
+    harness.input.TypeText("Dusty");
+    harness.input.PressKey(Engine::Key::Enter);
+    harness.input.ReleaseKey(Engine::Key::Enter);
+    harness.Advance(0.1);
+    EXPECT_EQ(TheGame().saveData.username, "dusty");
 }
 
 TEST_F(PlayerProfileTest, TheChooserListsEarnedPicturesInOrderAndFallsBackToTheFirstStoringIt) {

@@ -391,7 +391,13 @@ void InputSystem::Press(const Raw& raw) {
     event.rawPointerPress = Weak<Node>(hit);
     lastPressHit = Weak<Node>(hit);
 
-    SetFocus(FindHandler<IFocusHandler>(hit));
+    Node* focusTarget = FindHandler<IFocusHandler>(hit);
+    if (focusTarget == nullptr) {
+        if (auto* forwarder = dynamic_cast<IFocusForwarder*>(FindHandler<IFocusForwarder>(hit))) {
+            focusTarget = forwarder->FocusTarget();
+        }
+    }
+    SetFocus(focusTarget);
 
     Node* pressHandler = FindHandler<IPointerDownHandler>(hit);
     Node* clickHandler = FindHandler<IPointerClickHandler>(hit);

@@ -121,6 +121,14 @@ public:
     virtual bool HoldsFocus() const { return true; }
 };
 
+// A node that, when pressed, hands the keyboard focus to another (a "rename" button to its text field); none
+// keeps the usual rule, where a press outside every focus handler takes the focus away.
+class IFocusForwarder {
+public:
+    virtual ~IFocusForwarder() = default;
+    virtual Node* FocusTarget() const = 0;
+};
+
 // The node itself or its nearest active ancestor that implements a handler interface.
 template <class Handler> Node* FindHandler(Node* from) {
     for (Node* node = from; node != nullptr; node = node->Parent()) {

@@ -22,7 +22,11 @@ struct ButtonSprites {
 // over it make a click, which raises onClick when the button is interactable; handlers run in the order they
 // were added and are removed by their connection. While pressed it shows its pressed picture and its children
 // (the label) sit one art pixel lower. A non-interactable button still covers what lies below it.
-class Button : public Image, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Image,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler,
+               public IFocusForwarder {
 public:
     explicit Button(std::string name = "Button", const Sprite* sprite = nullptr);
     Button(const Button& other);
@@ -43,10 +47,13 @@ public:
     void Click();
 
     Event<> onClick;
+    // Where a press of this button puts the keyboard focus; none: nowhere.
+    Weak<Node> focusOnPress;
 
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;
     void OnPointerClick(PointerEvent& event) override;
+    Node* FocusTarget() const override { return focusOnPress.Get(); }
 
 protected:
     std::unique_ptr<Node> CloneSelf() const override { return std::make_unique<Button>(*this); }
