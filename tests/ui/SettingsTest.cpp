@@ -604,3 +604,24 @@ TEST_F(SettingsTest, EveryEndingOfAFailedDeletionLetsUploadsRunAgainAndALateSucc
     EXPECT_EQ(log, Log{"ForgetLocalProgress"});
     EXPECT_EQ(TopDialogHeader(), "Account deleted");
 }
+
+TEST(SettingsWithoutServicesTest, WithNoAccountOrCloudSyncEveryActionSaysThePlayerIsNotSignedIn) {
+    DialogSystem::ClearStack();
+    KivvyTest::GameSceneHarness harness{{.screen = {1280, 720}, .gameScreens = true}};
+    harness.Start();
+    DialogSystem::ClearStack();
+    Settings& settings = *harness.Game().ShowScreen<Settings>();
+    settings.Load();
+    EXPECT_TRUE(settings.linkAccountLinkLabel.Get()->ActiveSelf()) << "taken for signed out";
+    EXPECT_EQ(settings.userIdLabel.Get()->GetText(), "");
+
+    settings.OnLinkAccountClick();
+    EXPECT_EQ(TopDialogHeader(), "Not signed in");
+    DialogSystem::ClearStack();
+    settings.StartAccountDeletion();
+    EXPECT_EQ(TopDialogHeader(), "Error");
+    EXPECT_EQ(TopDialogText(), "You are not signed in right now. Please check your connection and try again.");
+    EXPECT_FALSE(Settings::AccountActionInProgress);
+    EXPECT_FALSE(Game::AccountDeletionInProgress);
+    DialogSystem::ClearStack();
+}
