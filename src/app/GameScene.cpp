@@ -27,6 +27,7 @@
 #include "ui/PopupArt.h"
 #include "ui/RateUsPopup.h"
 #include "ui/RewardDialogArt.h"
+#include "ui/SettingsArt.h"
 #include "ui/ShopArt.h"
 #include "ui/AdRewardsArt.h"
 #include "ui/WatchAds.h"
@@ -143,6 +144,7 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     BuildShopScreen(game, ShopContent::Load(Engine::Paths::AssetsFolder() / "data"), assets);
     BuildTasksScreen(game, assets);
     BuildKivvyPassScreen(game, assets);
+    BuildSettingsScreen(game, assets);
     auto& popups = game.AddChild<Engine::Node>("Popups");
     popups.Rect().Stretch();
     auto& tint = popups.AddChild<Engine::Image>("PopupTint");

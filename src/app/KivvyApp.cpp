@@ -29,6 +29,7 @@
 #include "services/Analytics.h"
 #include "services/AppsFlyerManager.h"
 #include "services/OSNotificationManager.h"
+#include "services/FirebaseAccountActions.h"
 #include "services/FirebaseHandler.h"
 #include "services/GoogleCredential.h"
 #include "services/RemoteConfig.h"
@@ -152,6 +153,7 @@ void KivvyApp::Start(Engine::Application& application) {
         context.store = store.get();
         context.notifications = notifications.get();
         context.signedInAccountId = [] { return FirebaseHandler::UserId(); };
+        context.accounts = &accounts;
         context.os = os.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
         context.restartScene = [this] { (void)scenes->RestartScene(); };

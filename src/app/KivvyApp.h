@@ -10,6 +10,7 @@
 #include "services/AdsManager.h"
 #include "services/GDPRConsent.h"
 #include "shell/GameContext.h"
+#include "services/FirebaseAccountActions.h"
 #include "shell/GameInitializer.h"
 
 namespace Engine {
@@ -108,6 +109,7 @@ private:
     // The cloud backend on the local cloud file and its identity picker; the boot starts it.
     std::unique_ptr<Platform::LocalCloudClient> cloud;
     std::unique_ptr<Platform::LocalIdentitySignInService> identitySignIn;
+    FirebaseAccountActions accounts; // the settings screen's link, unlink and delete
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

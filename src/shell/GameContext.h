@@ -25,6 +25,8 @@ namespace Kivvy {
 class CargoContent;
 struct CloudSaveState;
 class EnRouteBackgroundData;
+class IAccountActions;
+class ICloudSyncActions;
 class IDialogPort;
 class OSNotificationManager;
 class TruckCatalog;
@@ -65,6 +67,10 @@ struct GameContext {
     std::function<std::string()> signedInAccountId;
     OSNotificationManager* notifications = nullptr; // the OS notifications; none: nothing is scheduled
     const CloudSaveState* cloud = nullptr; // what the boot's cloud read found; none: nothing was read
+    // The account flows and the cloud sync the settings screen drives; they outlive the scene. None: nobody is
+    // signed in and nothing syncs.
+    IAccountActions* accounts = nullptr;
+    ICloudSyncActions* cloudSync = nullptr;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
 };
 

@@ -12,6 +12,7 @@
 #include "ui/CanvasPixelScaler.h"
 #include "ui/ProgressBar.h"
 #include "ui/Screen.h"
+#include "ui/Settings.h"
 #include "ui/Socials.h"
 
 namespace Kivvy {
@@ -207,6 +208,14 @@ void TopPanel::OpenPlayerProfile() {
     if (Game* controller = game.Get()) {
         if (PlayerProfile* popup = controller->ShowScreen<PlayerProfile>()) {
             popup->Load();
+        }
+    }
+}
+
+void TopPanel::OpenSettings() {
+    if (Game* controller = game.Get()) {
+        if (Settings* screen = controller->ShowScreen<Settings>()) {
+            screen->Load();
         }
     }
 }

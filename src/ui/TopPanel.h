@@ -62,6 +62,8 @@ public:
     void OpenSocials();
     // The profile's click: the player profile popup, shown and loaded.
     void OpenPlayerProfile();
+    // The settings button's click: the settings screen, shown and loaded.
+    void OpenSettings();
 
     const std::string& ScrapText() const { return scrapText; }
     const std::string& CoinsText() const { return coinsText; }

@@ -139,6 +139,11 @@ void BuildTopPanelArt(TopPanel& panel, const Engine::Assets& assets) {
     panel.coinsAmount = Engine::Weak<Engine::Text>(&Plate(right, "Coins", "ui/topbar/plate", assets));
     panel.zindoAmount = Engine::Weak<Engine::Text>(&Plate(right, "Zindo", "ui/topbar/plate", assets));
     auto& settings = IconButton(right, "Settings", "ui/topbar/settings", assets);
+    (void)settings.onClick.Add([target = Engine::Weak<TopPanel>(&panel)] {
+        if (TopPanel* bar = target.Get()) {
+            bar->OpenSettings();
+        }
+    });
     panel.settings = Engine::Weak<Engine::Node>(&settings);
 }
 

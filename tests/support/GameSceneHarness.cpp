@@ -72,6 +72,9 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.os = &os;
     context.signedInAccountId = [this] { return accountId; };
     context.cloud = options.cloud;
+    context.accounts = options.accounts;
+    context.cloudSync = options.cloudSync;
+    context.restartScene = [this] { ++restartRequests; };
     context.quitApplication = [this] { ++quitRequests; };
     context.xpProgressionLevels = {{1, 0}, {2, 100}, {5, 200}};
     scene = std::make_unique<HeadlessScene>(options.screen, [this, &context, &options](Engine::Scene& built) {

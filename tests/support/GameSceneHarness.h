@@ -85,6 +85,8 @@ public:
         // The game's own screens; without them a test brings its own.
         bool gameScreens = false;
         const Kivvy::CloudSaveState* cloud = nullptr; // what the boot's cloud read found; none: nothing
+        Kivvy::IAccountActions* accounts = nullptr;    // the account flows; none: nobody is signed in
+        Kivvy::ICloudSyncActions* cloudSync = nullptr; // the cloud sync; none: nothing syncs
     };
 
     explicit GameSceneHarness(Options options);
@@ -124,6 +126,7 @@ public:
     RecordingOs os;        // the pages the game opens and its clipboard
     std::string accountId; // the signed-in cloud account the controller sees; empty: none
     int quitRequests = 0;
+    int restartRequests = 0;
     std::vector<std::string> log;
     Engine::InputSystem input;
 
