@@ -155,7 +155,7 @@ TEST(KivvyPassRewardDataTest, TheAuthoredTableLoadsAndBadTablesAreRefusedWhole) 
     EXPECT_TRUE(truck && texture && parts) << "the season draws on every kind of reward";
 
     // The season payload kept for the remote-config tool opens the shipped season, this winter.
-    std::ifstream file(std::string(KIVVY_TESTS_DIR) + "/../tools/remote-config/kivvy_pass_season.json");
+    std::ifstream file(std::string(KIVVY_SOURCE_DIR) + "/assets/remote-config/kivvy_pass_season.json");
     const std::string payload((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     KivvyPassSeasonConfig::shippedSeasonId = authored->SeasonID;
     const auto parsed = KivvyPassSeasonConfig::season.Parse(payload);
