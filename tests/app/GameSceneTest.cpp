@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "shell/Game.h"
 #include "support/BootDriver.h"
+#include "support/DataFolderVariable.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
@@ -27,26 +28,18 @@ namespace {
 class DataFolderScope {
 public:
     DataFolderScope()
-        : folder(std::filesystem::temp_directory_path() / ("kivvy_app_test_" + std::to_string(::getpid()))) {
+        : folder(std::filesystem::temp_directory_path() / ("kivvy_app_test_" + std::to_string(::getpid()))),
+          variable(folder) {
         std::filesystem::remove_all(folder);
-        if (const char* value = std::getenv("KIVVY_DATA_DIR")) {
-            previous = value;
-        }
-        ::setenv("KIVVY_DATA_DIR", folder.c_str(), 1);
     }
     ~DataFolderScope() {
-        if (previous) {
-            ::setenv("KIVVY_DATA_DIR", previous->c_str(), 1);
-        } else {
-            ::unsetenv("KIVVY_DATA_DIR");
-        }
         std::error_code error;
         std::filesystem::remove_all(folder, error);
     }
 
 private:
     std::filesystem::path folder;
-    std::optional<std::string> previous;
+    KivvyTest::DataFolderVariable variable;
 };
 
 SDL_Event EscapeDown() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 
 #include "app/KivvyApp.h"
 #include "engine/app/Application.h"
@@ -25,6 +24,7 @@
 #include "shell/CurrencyType.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
+#include "support/DataFolderVariable.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
@@ -45,26 +45,6 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 
-// The game's data folder for the play's life.
-class DataFolderVariable {
-public:
-    explicit DataFolderVariable(const std::filesystem::path& folder) {
-        if (const char* value = std::getenv("KIVVY_DATA_DIR")) {
-            previous = value;
-        }
-        ::setenv("KIVVY_DATA_DIR", folder.c_str(), 1);
-    }
-    ~DataFolderVariable() {
-        if (previous) {
-            ::setenv("KIVVY_DATA_DIR", previous->c_str(), 1);
-        } else {
-            ::unsetenv("KIVVY_DATA_DIR");
-        }
-    }
-
-private:
-    std::optional<std::string> previous;
-};
 
 } // namespace
 
@@ -76,7 +56,7 @@ FirstHour::~FirstHour() {
 }
 
 bool FirstHour::Play() {
-    const DataFolderVariable data(options.dataFolder);
+    const KivvyTest::DataFolderVariable data(options.dataFolder);
     // The shuffles of the game (jobs, daily tasks) draw from the global generator: the same hour every run.
     Engine::Random::Global().Seed(7);
     try {
