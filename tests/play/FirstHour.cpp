@@ -414,6 +414,7 @@ void FirstHour::PauseAndComeBack() {
     Kivvy::Truck& truck = FirstTruck();
     const std::string uid = truck.uid;
     const Trip trip = SendOnJob("away_job");
+    Expect(HasFlag(truck.State(), Kivvy::TruckState::EnRoute), "the truck is on the road when the game closes");
     // The player closes the game: the window's close pauses (which saves), then quits.
     if (options.window) {
         SDL_Event quit{};
