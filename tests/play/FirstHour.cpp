@@ -97,9 +97,9 @@ void FirstHour::Launch() {
 }
 
 void FirstHour::Close() {
+    // The dialogs go with their scenes.
     application.reset();
     host.reset();
-    Kivvy::DialogSystem::ClearStack();
 }
 
 // --- the steps of the hour ---
