@@ -304,6 +304,11 @@ bool FirstHour::ClaimTasks(std::vector<Engine::Weak<Kivvy::TaskItem>>& rows, con
         if (task == nullptr || !task->Completed() || task->RewardClaimed()) {
             continue;
         }
+        const auto purse = [this] {
+            return Amount(Kivvy::CurrencyType::Coins) + Amount(Kivvy::CurrencyType::Zindo) +
+                   Amount(Kivvy::CurrencyType::CityKeys);
+        };
+        const std::int64_t before = purse();
         Say("claiming " + task->Id());
         Require(row->claimButton.Get() != nullptr && row->claimButton->ActiveInHierarchy(),
                 "a complete task shows its claim button");
@@ -311,6 +316,8 @@ bool FirstHour::ClaimTasks(std::vector<Engine::Weak<Kivvy::TaskItem>>& rows, con
         Frame(0.3);
         CloseDialogs(shot);
         Expect(task->RewardClaimed(), "the claimed task is marked claimed");
+        Say("purse " + std::to_string(before) + " -> " + std::to_string(purse()));
+        Expect(purse() > before, "the claimed task pays its reward");
         claimed = true;
     }
     return claimed;
