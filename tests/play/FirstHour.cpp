@@ -41,13 +41,6 @@
 #include "world/WorldMap.h"
 
 namespace KivvyPlay {
-namespace {
-
-constexpr double FRAME = 1.0 / 60.0;
-
-
-} // namespace
-
 FirstHour::FirstHour(Options options)
     : options(std::move(options)), wall(Engine::DateTime(2026, 3, 2, 9, 0, 0, Engine::DateTimeKind::Utc)) {}
 
@@ -174,8 +167,8 @@ void FirstHour::WaitForArrival(Kivvy::Truck& truck, const std::string& shot) {
     }
     Require(HasFlag(truck.State(), Kivvy::TruckState::InCity), "the truck arrives within the hour");
     Frame(0.5);
-    Say("arrived in " + (truck.CurrentCity() != nullptr ? truck.CurrentCity()->name : std::string("nowhere")) +
-        ": " + std::to_string(Coins()) + " coins, level " + std::to_string(TheGame().XP()->CurrentLevel()) + ", " +
+    Say("arrived in " + (truck.CurrentCity() != nullptr ? truck.CurrentCity()->name : std::string("nowhere")) + ": " +
+        std::to_string(Coins()) + " coins, level " + std::to_string(TheGame().XP()->CurrentLevel()) + ", " +
         std::to_string(TheGame().XP()->Points()) + " xp");
     CloseDialogs(shot);
     Kivvy::Game& game = TheGame();
@@ -238,7 +231,8 @@ FirstHour::Trip FirstHour::SendOnJob(const std::string& prefix) {
     Trip trip{card.GetCargo()->EndCity(), "", card.GetCargo()->Reward().Type, card.GetCargo()->Reward().Amount, 0};
     trip.destinationName = trip.destination != nullptr ? trip.destination->name : "";
     Say("job to " + (trip.destination != nullptr ? trip.destination->name : std::string("nowhere")) + " for " +
-        std::to_string(trip.reward) + (trip.rewardType == Kivvy::CurrencyType::Coins ? " coins" : " of another currency"));
+        std::to_string(trip.reward) +
+        (trip.rewardType == Kivvy::CurrencyType::Coins ? " coins" : " of another currency"));
     Require(Press(*card.button.Get()), "the job card takes the press");
     Frame(0.1);
     Kivvy::Map& map = *jobs->GetMap();
@@ -457,12 +451,6 @@ void FirstHour::PauseAndComeBack() {
 void FirstHour::Frame(double seconds) {
     wall.Advance(Engine::TimeSpan::FromSeconds(seconds));
     application->StepFrame(seconds);
-}
-
-void FirstHour::Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        Frame();
-    }
 }
 
 void FirstHour::Send(const SDL_Event& event) {

@@ -90,7 +90,6 @@ private:
 
     // One frame of the given length; the wall clock moves by the same.
     void Frame(double seconds = 1.0 / 60.0);
-    void Frames(int count);
     void Send(const SDL_Event& event);
     // A click on the node's centre: the button goes down for a frame and up for a frame. True when the press
     // landed on the node or inside it.

@@ -1,20 +1,17 @@
 // Plays a new player's first hour in a window, with every press pushed into SDL's event queue as the window
 // system would deliver it. Run under a virtual display by `make play-check`.
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "play/FirstHour.h"
 
-int main(int argc, char** argv) {
-    (void)argc;
-    char pattern[] = "/tmp/kivvy-play-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
+int main() {
+    // A fresh data folder: the play is a new player's.
+    std::string pattern = (std::filesystem::temp_directory_path() / "kivvy-play-XXXXXX").string();
+    const char* made = ::mkdtemp(pattern.data());
     if (made == nullptr) {
         std::fprintf(stderr, "kivvy-play: cannot make a data folder\n");
         return 1;
@@ -23,7 +20,6 @@ int main(int argc, char** argv) {
     KivvyPlay::FirstHour::Options options;
     options.window = true;
     options.dataFolder = data;
-    (void)argv;
     KivvyPlay::FirstHour hour(options);
     const bool played = hour.Play();
     std::error_code ignored;
