@@ -233,7 +233,7 @@ void Truck::LeaveEdge() {
     const CityEdge* edge = EdgeBetween(data.route[0], reached);
     const std::size_t carried = AllCargo().size();
     onCityEnter.Raise(*this, *reached);
-    Engine::Log::Info(vehicleName + " just passed " + reached->name);
+    Engine::Log::Info("[Truck] " + vehicleName + " just passed " + reached->name);
     if (!data.differentRegionEntered && carried > 0 && reached->region != data.departureRegion.value_or("")) {
         onDifferentRegionEnterWithCargo.Raise();
         data.differentRegionEntered = true;
@@ -260,7 +260,7 @@ void Truck::ArriveToDestination(bool fromInstantFinish) {
     if (std::find(city->trucks.begin(), city->trucks.end(), this) != city->trucks.end()) {
         return;
     }
-    Engine::Log::Info(vehicleName + " arrived in " + city->name);
+    Engine::Log::Info("[Truck] " + vehicleName + " arrived in " + city->name);
     Analytics::LogJobFinished(*this, *city, data.totalDistanceTraveling, data.totalSecondsTraveling,
                               fromInstantFinish ? Analytics::JobEnd::Rushed : Analytics::JobEnd::Finished);
     city->trucks.push_back(this);

@@ -277,6 +277,8 @@ void TaskSystem::OnCampaignTaskRewardClaim(GameTask&) {
         claimed->UnregisterTask();
     }
     ++campaignTaskIndex;
+    // The optional tutorials ask the record which step is active; it must not wait for the next save.
+    SaveCampaign();
     if (GameTask* next = ActiveCampaignTask()) {
         next->RegisterTask();
         Analytics::LogMissionStarted(next->Id());

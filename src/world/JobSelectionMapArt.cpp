@@ -239,6 +239,7 @@ void BuildJobSelectionMapArt(JobSelectionMap& screen, const Engine::Assets& asse
     // Over the drive-off button while it cannot be pressed: says why.
     auto& hint = side.AddChild<Engine::Button>("HiddenHint");
     hint.Rect().Place({1, 0}, {0, 0}, {60, 16});
+    hint.SetColor(Engine::Color::Clear()); // it takes the press; the button below it shows
     Bind<&JobSelectionMap::OnHiddenHintClick>(hint, screen);
     screen.hiddenHintButton = Engine::Weak<Engine::Button>(&hint);
 }
