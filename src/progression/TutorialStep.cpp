@@ -50,7 +50,7 @@ void RaisedNode::Restore() {
 void TutorialRectTransform::MoveUIElementToFront() {
     Engine::Node* node = GetTargetNode();
     if (node == nullptr) {
-        Engine::Log::Error(name + " tutorialStep's gameObject is null");
+        Engine::Log::Error("[TutorialRectTransform] " + name + " tutorialStep's gameObject is null");
         return;
     }
     raised.Raise(*node);
