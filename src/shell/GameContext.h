@@ -24,6 +24,7 @@ namespace Kivvy {
 
 class CargoContent;
 struct CloudSaveState;
+struct CloudSyncPorts;
 class EnRouteBackgroundData;
 class IDialogPort;
 class OSNotificationManager;
@@ -65,6 +66,9 @@ struct GameContext {
     std::function<std::string()> signedInAccountId;
     OSNotificationManager* notifications = nullptr; // the OS notifications; none: nothing is scheduled
     const CloudSaveState* cloud = nullptr; // what the boot's cloud read found; none: nothing was read
+    // Fills the cloud store's side of the save sync (account, upload, reads, backup, dialogs); none: nothing
+    // is uploaded.
+    std::function<void(CloudSyncPorts&)> cloudSyncPorts;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
 };
 
