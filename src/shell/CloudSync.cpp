@@ -209,6 +209,15 @@ void CloudSync::UploadLocalSaveIfPending() {
     }
 }
 
+void CloudSync::FinishStartUp() {
+    UploadLocalSaveIfPending();
+    (void)ClaimLinkRewardIfPending();
+    if (askSaveChoiceAfterStart) {
+        askSaveChoiceAfterStart = false;
+        Call(ports.showSaveChoice);
+    }
+}
+
 bool CloudSync::HasCloudAccount() const {
     return Ask(ports.accountLinked);
 }

@@ -111,6 +111,8 @@ public:
     void MarkCloudSaveAdopted(Engine::DateTime cloudSavedTime);
     void PersistAdoptedCloudSave();
     void UploadLocalSaveIfPending();
+    // The end of the controller's start-up: the pending upload, the link reward, then the held choice's dialog.
+    void FinishStartUp();
 
     bool HasCloudAccount() const;
     bool CanUploadToCloud() const;

@@ -158,7 +158,8 @@ bool Game::AdoptCloudCopy() {
 
 void Game::PersistAdoptedCloudSave() { cloudSync->PersistAdoptedCloudSave(); }
 
-void Game::UploadLocalSaveIfPending() { cloudSync->UploadLocalSaveIfPending(); }
+// The last start-up step: the link reward and the held choice's dialog follow the pending upload.
+void Game::UploadLocalSaveIfPending() { cloudSync->FinishStartUp(); }
 
 void Game::LoadRoadRewards() {
     std::unordered_map<std::string, CityData*> byName;

@@ -114,7 +114,7 @@ struct Rig {
     void Start(const CloudSnapshot& cloud) {
         sync->LoadRecord(cloud);
         sync->PersistAdoptedCloudSave();
-        sync->UploadLocalSaveIfPending();
+        sync->FinishStartUp();
         sync->Update();
     }
 };
@@ -290,10 +290,17 @@ TEST(CloudSyncTest, FlagsAndStampsAfterTheLoad) {
         Rig rig;
         rig.store->SetString(CloudSync::SAVE_CHOICE_KEY, "acct");
         rig.Start(Loaded(At(10)));
-        EXPECT_TRUE(rig.sync->askSaveChoiceAfterStart);
+        EXPECT_TRUE(rig.Has("dialog")) << "opened once start-up is done";
         EXPECT_TRUE(rig.conflictPending);
         rig.sync->SaveGame();
         EXPECT_TRUE(rig.uploads.empty());
+    }
+    {
+        SCOPED_TRACE("a pending link reward is paid at the end of start-up");
+        Rig rig;
+        rig.store->SetInt(CloudSync::LINK_REWARD_PENDING_KEY, 1);
+        rig.Start({CloudReadResult::Missing, false, {}});
+        EXPECT_EQ(rig.zindo, CloudSync::LINK_REWARD_ZINDO);
     }
     {
         SCOPED_TRACE("the conflict is reported once, after the load");
@@ -323,7 +330,7 @@ TEST(CloudSyncTest, KeepCloudChosenThenOfflineProgressAsksAgainInsteadOfDropping
     rig.Make();
     rig.Start(Loaded(At(10)));
     EXPECT_FALSE(rig.Has("adoptCloud"));
-    EXPECT_TRUE(rig.sync->askSaveChoiceAfterStart);
+    EXPECT_TRUE(rig.Has("dialog"));
 }
 
 TEST(CloudSyncTest, AdoptingAClockAheadUploadStillRetriesLaterFailedUploads) {
