@@ -16,6 +16,7 @@
 #include "progression/KivvyPassSeasonConfig.h"
 #include "services/Analytics.h"
 #include "services/RemoteConfig.h"
+#include "shell/CloudSync.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/GameTime.h"
 #include "ui/CanvasPixelScaler.h"
@@ -54,6 +55,7 @@ Game::Game(GameContext gameContext, std::string name)
     if (context.store != nullptr) {
         paidItems = std::make_unique<PaidItems>(*context.store, saveData.purchaseOccured);
     }
+    MakeCloudSync();
 }
 
 Game::~Game() = default;
@@ -115,6 +117,7 @@ void Game::Start() {
 }
 
 void Game::Update() {
+    cloudSync->Update();
     if (context.backKey != nullptr && context.backKey->PressedThisFrame()) {
         OnBackKey();
     }
@@ -319,6 +322,7 @@ void Game::TickWorld(Engine::DateTime utcNow) {
     // Trucks wait for the end of the forced tutorial.
     world.HoldTrips(!saveData.tutorialFinished);
     world.Tick(utcNow);
+    cloudSync->TryReconnectingServices(utcNow);
     if (utcNow > dailyDealsMechanic.NextReset()) {
         dailyDealsMechanic.GenerateDailyDeals(OwnedActiveTrucks());
         InGameNotificationSystem::SetNotification(NotifiableNodeType::DailyDeals, true, true);

@@ -39,6 +39,7 @@ namespace Kivvy {
 
 class CanvasPixelScaler;
 class Cargo;
+class CloudSync;
 class CostumeSelector;
 class ForcedTutorial;
 class NotForcedTutorial;
@@ -182,18 +183,13 @@ public:
     void PersistAdoptedCloudSave();
     // When the load kept the device save over an unchanged cloud: saves once.
     void UploadLocalSaveIfPending();
-    // Uploads need a linked cloud account, which this build does not have yet.
-    bool CanUploadToCloud() const { return false; }
+    bool CanUploadToCloud() const;
+    // The device save kept in step with the linked account's cloud copy.
+    Kivvy::CloudSync& CloudSync() { return *cloudSync; }
+    void ForgetCloudSyncState();
     // The jobs an open screen holds instead of their city (the job selection screen while it is open); none
     // when no screen holds any.
     std::function<std::vector<const Cargo*>()> jobsHeldByOpenScreen;
-    // Set by the load, used by the steps after it.
-    bool uploadLocalAfterLoad = false;
-    bool askSaveChoiceAfterStart = false;
-    std::optional<Engine::DateTime> adoptedCloudSaveTime;
-    Engine::DateTime savedTimeAtLoad;
-    std::optional<std::string> resolvedConflictSide;
-    std::optional<std::string> resolvedConflictReason;
 
     // Screens.
     template <class T> T* GetScreen() const;
@@ -397,8 +393,9 @@ private:
     // The device or cloud save text read into the record only when the whole text reads; false otherwise.
     bool ReadSaveText(const std::string& text, std::string_view source);
     void KeepUnreadableSave(const std::string& text);
-    void ResolveSaveConflict(Engine::DateTime lastLocal);
-    void AdoptCloudCopy();
+    bool AdoptCloudCopy();
+    void MakeCloudSync();
+    std::unique_ptr<Kivvy::CloudSync> cloudSync;
     void LoadRoadRewards();
 
     GameContext context;

@@ -24,6 +24,7 @@ namespace Kivvy {
 
 class CargoContent;
 struct CloudSaveState;
+struct CloudSyncPorts;
 class EnRouteBackgroundData;
 class IAccountActions;
 class ICloudSyncActions;
@@ -71,6 +72,9 @@ struct GameContext {
     // signed in and nothing syncs.
     IAccountActions* accounts = nullptr;
     ICloudSyncActions* cloudSync = nullptr;
+    // Fills the cloud store's side of the save sync (account, upload, reads, backup, dialogs); none: nothing
+    // is uploaded.
+    std::function<void(CloudSyncPorts&)> cloudSyncPorts;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
 };
 

@@ -6,6 +6,7 @@
 #include "engine/json/Json.h"
 #include "engine/store/PreferenceStore.h"
 #include "progression/KivvyPassTaskSystem.h"
+#include "shell/CloudSync.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
 #include "shell/GameTime.h"
@@ -17,23 +18,11 @@
 #include "world/WorldContent.h"
 
 namespace Kivvy {
-namespace {
+void Game::SaveGame() { cloudSync->SaveGame(); }
 
-// A choice flag counts only for the account that wrote it.
-bool IsForCurrentUser(const Engine::PreferenceStore& store, std::string_view key, const std::string& userId) {
-    return !userId.empty() && store.GetString(key) == userId;
-}
+bool Game::CanUploadToCloud() const { return cloudSync->CanUploadToCloud(); }
 
-} // namespace
-
-void Game::SaveGame() {
-    if (localProgressDeleted) {
-        return;
-    }
-    PersistAdoptedCloudSave();
-    Engine::DateTime utcNow;
-    (void)TrySaveLocally(utcNow);
-}
+void Game::ForgetCloudSyncState() { cloudSync->ForgetCloudSyncState(); }
 
 bool Game::TrySaveLocally(Engine::DateTime& utcNow) {
     utcNow = Engine::DateTime();
@@ -69,6 +58,7 @@ bool Game::TrySaveLocally(Engine::DateTime& utcNow) {
     if (now > SaveTimestamps::ReadUtc(store, HIGHEST_SEEN_TIME, now)) {
         SaveTimestamps::WriteUtc(store, HIGHEST_SEEN_TIME, now);
     }
+    Kivvy::CloudSync::MarkDeviceSaveUnsynced(store);
     if (!store.Flush()) {
         ExtensionMethods::ThisObjectLogError(*this, "The save could not be written to the device");
         return false;
@@ -81,48 +71,8 @@ void Game::LoadGame() {
     RestoreAuthoredCityState();
     saveData.InitializeCitiesDict(world.Cities());
 
-    Engine::PreferenceStore& store = context.preferences;
-    const Engine::DateTime now = UtcNow();
-    const Engine::DateTime lastLocal = SaveTimestamps::ReadUtc(store, LAST_SAVED_TIME, now);
-    const Engine::DateTime lastSync = SaveTimestamps::ReadUtc(store, LAST_CLOUD_SYNC_TIME, now);
-    savedTimeAtLoad = lastLocal;
     const CloudSaveState cloud = context.cloud != nullptr ? *context.cloud : CloudSaveState{};
-    const std::string userId = context.signedInAccountId ? context.signedInAccountId() : std::string();
-    SaveChoiceInput choice{cloud.saveText.has_value(),
-                           cloud.savedTime,
-                           lastLocal,
-                           lastSync,
-                           IsForCurrentUser(store, KEEP_CLOUD_KEY, userId),
-                           IsForCurrentUser(store, SAVE_CHOICE_KEY, userId)};
-    if (cloud.readResult == CloudReadResult::Missing && (choice.keepCloudForUser || choice.saveChoiceForUser)) {
-        store.DeleteKey(KEEP_CLOUD_KEY);
-        store.DeleteKey(SAVE_CHOICE_KEY);
-        choice.keepCloudForUser = false;
-        choice.saveChoiceForUser = false;
-    }
-    SaveConflictPending = false;
-    switch (SaveChoice::Choose(choice)) {
-    case SaveSource::KeptCloud:
-    case SaveSource::Cloud:
-        AdoptCloudCopy();
-        break;
-    case SaveSource::LocalChoicePending:
-        LoadFromLocal();
-        SaveConflictPending = true;
-        askSaveChoiceAfterStart = choice.saveChoiceForUser && choice.documentRead;
-        break;
-    case SaveSource::LocalWithoutCloud:
-        LoadFromLocal();
-        break;
-    case SaveSource::LocalAheadOfCloud:
-        ExtensionMethods::ThisObjectLog(*this, "Local changes ahead of an unchanged cloud - keeping local");
-        LoadFromLocal();
-        uploadLocalAfterLoad = true;
-        break;
-    case SaveSource::Conflict:
-        ResolveSaveConflict(lastLocal);
-        break;
-    }
+    cloudSync->LoadRecord({cloud.readResult, cloud.saveText.has_value(), cloud.savedTime});
     saveData.MigrateLocalTimestampsToUtc();
 
     LoadTrucks();
@@ -130,6 +80,7 @@ void Game::LoadGame() {
     world.EstimateTrucks();
     LoadRoadRewards();
     LoadTutorialStates();
+    cloudSync->ReportResolvedConflict();
 }
 
 void Game::LoadFromLocal() {
@@ -195,80 +146,20 @@ void Game::KeepUnreadableSave(const std::string& text) {
     }
 }
 
-void Game::AdoptCloudCopy() {
+bool Game::AdoptCloudCopy() {
     const CloudSaveState* cloud = context.cloud;
-    if (cloud == nullptr || !cloud->saveText) {
-        LoadFromLocal();
-        return;
+    // An unreadable cloud copy is never adopted over the device save.
+    if (cloud != nullptr && cloud->saveText && ReadSaveText(*cloud->saveText, "cloud")) {
+        return true;
     }
-    if (ReadSaveText(*cloud->saveText, "cloud")) {
-        adoptedCloudSaveTime = cloud->savedTime;
-    } else {
-        // An unreadable cloud copy is never adopted over the device save.
-        LoadFromLocal();
-    }
+    LoadFromLocal();
+    return false;
 }
 
-void Game::ResolveSaveConflict(Engine::DateTime lastLocal) {
-    const Engine::DateTime cloudTime = context.cloud != nullptr ? context.cloud->savedTime : Engine::DateTime();
-    if (SaveChoice::IsSameSave(cloudTime, lastLocal)) {
-        ExtensionMethods::ThisObjectLog(*this, "Cloud and device hold the same save (" +
-                                                   SaveTimestamps::Format(cloudTime) + "), recording them as in sync");
-        AdoptCloudCopy();
-        return;
-    }
-    const Engine::DateTime now = UtcNow();
-    const bool trusted = SaveChoice::DeviceClockIsTrustworthy(
-        lastLocal, now, SaveTimestamps::ReadUtc(context.preferences, HIGHEST_SEEN_TIME, now));
-    const std::string reason = trusted ? "newer_save" : "untrusted_clock";
-    const bool deviceWins = trusted && lastLocal > cloudTime;
-    const std::string side = deviceWins ? "device" : "cloud";
-    ExtensionMethods::ThisObjectLog(*this, "Save conflict: keeping the " + side + " save (" + reason +
-                                               "). cloud=" + SaveTimestamps::Format(cloudTime) +
-                                               " device=" + SaveTimestamps::Format(lastLocal));
-    if (deviceWins) {
-        LoadFromLocal();
-        uploadLocalAfterLoad = true;
-    } else {
-        AdoptCloudCopy();
-    }
-    resolvedConflictSide = side;
-    resolvedConflictReason = reason;
-}
+void Game::PersistAdoptedCloudSave() { cloudSync->PersistAdoptedCloudSave(); }
 
-void Game::PersistAdoptedCloudSave() {
-    if (!adoptedCloudSaveTime) {
-        return;
-    }
-    const Engine::DateTime adopted = *adoptedCloudSaveTime;
-    adoptedCloudSaveTime.reset();
-    Engine::PreferenceStore& store = context.preferences;
-    const Engine::DateTime now = UtcNow();
-    const bool inStep = SaveChoice::IsSameSave(adopted, SaveTimestamps::ReadUtc(store, LAST_SAVED_TIME, now)) &&
-                        SaveChoice::IsSameSave(adopted, SaveTimestamps::ReadUtc(store, LAST_CLOUD_SYNC_TIME, now));
-    if (!inStep) {
-        Engine::DateTime written;
-        if (!TrySaveLocally(written)) {
-            return;
-        }
-        const Engine::DateTime stamp = adopted == Engine::DateTime::MinValue() ? now : adopted;
-        SaveTimestamps::WriteUtc(store, LAST_SAVED_TIME, stamp);
-        SaveTimestamps::WriteUtc(store, LAST_CLOUD_SYNC_TIME, stamp);
-    }
-    if (!inStep || store.HasKey(KEEP_CLOUD_KEY)) {
-        store.DeleteKey(KEEP_CLOUD_KEY);
-    }
-    if (!store.Flush()) {
-        ExtensionMethods::ThisObjectLogError(*this, "The adopted cloud save could not be recorded yet");
-    }
-}
-
-void Game::UploadLocalSaveIfPending() {
-    if (uploadLocalAfterLoad) {
-        uploadLocalAfterLoad = false;
-        SaveGame();
-    }
-}
+// The last start-up step: the link reward and the held choice's dialog follow the pending upload.
+void Game::UploadLocalSaveIfPending() { cloudSync->FinishStartUp(); }
 
 void Game::LoadRoadRewards() {
     std::unordered_map<std::string, CityData*> byName;

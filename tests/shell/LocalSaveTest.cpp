@@ -22,6 +22,7 @@
 #include "fleet/TruckCatalog.h"
 #include "fleet/TruckData.h"
 #include "services/Analytics.h"
+#include "shell/CloudSync.h"
 #include "shell/Game.h"
 #include "shell/SaveChoice.h"
 #include "shell/SaveTimestamps.h"
@@ -272,7 +273,7 @@ TEST(LocalSaveChoiceTest, WithoutAnAccountTheDeviceSaveIsPlayedAndANewerCloudCop
         stand.store->SetString(Game::SAVE_DATA_KEY, deviceText);
         stand.Start();
         EXPECT_EQ(stand.Game().saveData.username, "device");
-        EXPECT_FALSE(stand.Game().adoptedCloudSaveTime.has_value());
+        EXPECT_FALSE(stand.Game().CloudSync().adoptedCloudSaveTime.has_value());
     }
     Kivvy::CloudSaveState cloud;
     cloud.readResult = Kivvy::CloudReadResult::Loaded;
@@ -282,7 +283,7 @@ TEST(LocalSaveChoiceTest, WithoutAnAccountTheDeviceSaveIsPlayedAndANewerCloudCop
     adopting.store->SetString(Game::SAVE_DATA_KEY, deviceText);
     adopting.Start();
     EXPECT_EQ(adopting.Game().saveData.username, "cloud") << "never synced: the cloud copy is newer";
-    EXPECT_FALSE(adopting.Game().adoptedCloudSaveTime.has_value()) << "written to the device at start-up";
+    EXPECT_FALSE(adopting.Game().CloudSync().adoptedCloudSaveTime.has_value()) << "written to the device at start-up";
     EXPECT_EQ(adopting.store->GetString(Game::LAST_SAVED_TIME), Kivvy::SaveTimestamps::Format(cloud.savedTime));
     EXPECT_EQ(adopting.store->GetString(Game::LAST_CLOUD_SYNC_TIME), Kivvy::SaveTimestamps::Format(cloud.savedTime));
     Kivvy::SaveData written(DateTime(2000, 1, 1, 0, 0, 0, DateTimeKind::Utc));
