@@ -457,6 +457,7 @@ void Game::OnApplicationPause(bool paused) {
         Analytics::ResetTimeInGameRequest();
         if (!paused) {
             CancelAllNotifications();
+            cloudSync->RecheckCloudAfterBackground(Initialized);
         }
         return;
     }

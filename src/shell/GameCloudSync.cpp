@@ -6,6 +6,7 @@
 #include "shell/CloudSync.h"
 #include "shell/Currency.h"
 #include "shell/Game.h"
+#include "ui/Settings.h"
 
 namespace Kivvy {
 namespace {
@@ -44,6 +45,7 @@ void Game::MakeCloudSync() {
     // The cloud store: the signed-in account's one document.
     ports.accountLinked = [] { return FirebaseHandler::IsLoggedIn() && !FirebaseHandler::IsAnonymous(); };
     ports.cloudStateKnown = [] { return FirebaseHandler::CloudStateIsKnown(); };
+    ports.accountActionRunning = [] { return Settings::AccountActionInProgress; };
     ports.upload = [this](Engine::DateTime utcNow) {
         // The device save just written refreshed the jobs, trucks, badges and road rewards in the record.
         FirestoreSaveData data;
