@@ -464,7 +464,7 @@ std::function<void()> CloudSync::ForgetCloudSyncStateCallback() {
 void CloudSync::ForgetLocalProgress() {
     Engine::PreferenceStore& store = *ports.preferences;
     for (const std::string_view key :
-         {std::string_view("saveData"), LAST_SAVED_TIME, LAST_CLOUD_SYNC_TIME, LAST_UPLOAD_SENT_TIME, HIGHEST_SEEN_TIME,
+         {SAVE_DATA_KEY, LAST_SAVED_TIME, LAST_CLOUD_SYNC_TIME, LAST_UPLOAD_SENT_TIME, HIGHEST_SEEN_TIME,
           SAVE_CHOICE_KEY, KEEP_CLOUD_KEY, LINK_REWARD_KEY, LINK_REWARD_PENDING_KEY, std::string_view("luckyWheelSave"),
           UNSYNCED_KEY, KNOWN_CLOUD_TIME_KEY}) {
         store.DeleteKey(key);

@@ -76,6 +76,7 @@ struct CloudSyncPorts {
 // device's upload slip past unnoticed; these two make every such case an upload or the choice dialog.
 class CloudSync {
 public:
+    static constexpr std::string_view SAVE_DATA_KEY = "saveData";
     static constexpr std::string_view LAST_SAVED_TIME = "lastSavedTime";
     static constexpr std::string_view LAST_CLOUD_SYNC_TIME = "lastCloudSyncTime";
     static constexpr std::string_view HIGHEST_SEEN_TIME = "highestSeenUtc";

@@ -22,6 +22,7 @@
 #include "shell/GameContext.h"
 #include "shell/IRewardable.h"
 #include "shell/SaveData.h"
+#include "shell/CloudSync.h"
 #include "ui/ICanvasChangeListener.h"
 #include "ui/SceneDialogPort.h"
 #include "ui/Screen.h"
@@ -39,7 +40,6 @@ namespace Kivvy {
 
 class CanvasPixelScaler;
 class Cargo;
-class CloudSync;
 class CostumeSelector;
 class ForcedTutorial;
 class NotForcedTutorial;
@@ -76,13 +76,14 @@ class Game final : public Engine::Node,
                    public ICityDialogs,
                    public IWorldSink {
 public:
-    static constexpr std::string_view SAVE_DATA_KEY = "saveData";
-    static constexpr std::string_view LAST_SAVED_TIME = "lastSavedTime";
-    static constexpr std::string_view HIGHEST_SEEN_TIME = "highestSeenUtc";
-    static constexpr std::string_view LAST_CLOUD_SYNC_TIME = "lastCloudSyncTime";
-    static constexpr std::string_view SAVE_CHOICE_KEY = "saveChoicePending";
-    static constexpr std::string_view KEEP_CLOUD_KEY = "keepCloudPending";
-    static constexpr std::string_view LINK_REWARD_KEY = "linkRewardClaimed";
+    // The device keys of the save, spelled once by the save sync that reads and writes them with the save.
+    static constexpr std::string_view SAVE_DATA_KEY = Kivvy::CloudSync::SAVE_DATA_KEY;
+    static constexpr std::string_view LAST_SAVED_TIME = Kivvy::CloudSync::LAST_SAVED_TIME;
+    static constexpr std::string_view HIGHEST_SEEN_TIME = Kivvy::CloudSync::HIGHEST_SEEN_TIME;
+    static constexpr std::string_view LAST_CLOUD_SYNC_TIME = Kivvy::CloudSync::LAST_CLOUD_SYNC_TIME;
+    static constexpr std::string_view SAVE_CHOICE_KEY = Kivvy::CloudSync::SAVE_CHOICE_KEY;
+    static constexpr std::string_view KEEP_CLOUD_KEY = Kivvy::CloudSync::KEEP_CLOUD_KEY;
+    static constexpr std::string_view LINK_REWARD_KEY = Kivvy::CloudSync::LINK_REWARD_KEY;
     // An unreadable device save is kept under this key and a time stamp, never written over.
     static constexpr std::string_view UNREADABLE_SAVE_KEY_PREFIX = "saveData.unreadable-";
 
