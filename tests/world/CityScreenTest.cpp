@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -108,6 +109,19 @@ protected:
         Screen().ShowCityDetails();
         ASSERT_EQ(TheGame().activeScreen.Get(), &Details());
     }
+    // The sources of the shop entries logged so far, in order.
+    std::vector<std::string> ShopEntries() const {
+        std::vector<std::string> sources;
+        for (const auto& event : harness->analytics.events) {
+            for (const auto& parameter : event.parameters) {
+                const auto* text = std::get_if<std::string>(&parameter.value);
+                if (event.name == "shop_entered" && parameter.name == "source" && text != nullptr) {
+                    sources.push_back(*text);
+                }
+            }
+        }
+        return sources;
+    }
     void KeepScreenshot(const char* file) {
         if (const char* folder = std::getenv("KIVVY_SCREENSHOTS")) {
             (void)harness->Headless().SaveScreenshot(std::filesystem::path(folder) / file);
@@ -129,8 +143,10 @@ TEST_F(CityScreenTest, TheGameOpensOnTheCityScreenWhichShowsItsCityByDayAndByNig
     EXPECT_FALSE(Screen().truckDetailsButton.Get()->Interactable());
     EXPECT_TRUE(Screen().adsButton.Get()->ActiveSelf()) << "the rewarded-ad ladder is there";
     ASSERT_TRUE(Screen().shopButton.Get()->ActiveSelf());
+    EXPECT_EQ(ShopEntries(), std::vector<std::string>{});
     Screen().shopButton.Get()->Click();
     EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<Shop>());
+    EXPECT_EQ(ShopEntries(), std::vector<std::string>{"city"});
 }
 
 TEST_F(CityScreenTest, EachCityTypeHasItsDayAndNightPictures) {
