@@ -216,8 +216,9 @@ void CostumeSelection::SelectCostume(CostumeSelector& card) {
                        {0, 0},
                        DialogButtonType::Confirm,
                        DialogButtonPostAction::None};
+    // The question's wording, "but" included, is the game's own text: kept word for word.
     DialogWindow* window = DialogSystem::CenteredTextDialog(
-        card.costumeName, nullptr, "Do you want to buy " + card.costumeName + " for " + priceText + " ?",
+        card.costumeName, nullptr, "Do you want to but " + card.costumeName + " for " + priceText + " ?",
         {DialogSystem::CANCEL_BUTTON, std::move(confirm)});
     *dialog = Engine::Weak<DialogWindow>(window);
 }

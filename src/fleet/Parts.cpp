@@ -216,9 +216,13 @@ void Parts::EvaluateNotifications() {
     SetSlotBadges(truck.Get());
 }
 
+NotifiableNodeType Parts::SlotBadge(int slot) {
+    return PART_SLOT_BADGES[slot];
+}
+
 void Parts::SetSlotBadges(const Truck* shown) {
     for (int slot = 0; slot < MAX_SLOTS; ++slot) {
-        InGameNotificationSystem::SetNotification(PART_SLOT_BADGES[slot], shown != nullptr && CanFillSlot(*shown, slot),
+        InGameNotificationSystem::SetNotification(SlotBadge(slot), shown != nullptr && CanFillSlot(*shown, slot),
                                                   false);
     }
 }

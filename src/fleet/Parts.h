@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Weak.h"
 #include "ui/INotifier.h"
+#include "ui/NotifiableNodeType.h"
 #include "ui/Screen.h"
 
 namespace Engine {
@@ -48,6 +49,8 @@ public:
     static bool CanFillSlot(const Truck& truck, int slot);
     // The part-slot badges, not saved, by CanFillSlot; all off without a truck.
     static void SetSlotBadges(const Truck* truck);
+    // The badge of a slot, 0 to MAX_SLOTS - 1.
+    static NotifiableNodeType SlotBadge(int slot);
 
     void SelectPartSlot(int slot);
     void SelectPart(PartSelector& selector);

@@ -22,6 +22,7 @@
 #include "fleet/TruckScreensArt.h"
 #include "shell/Game.h"
 #include "ui/DialogLook.h"
+#include "ui/NotifiableNodeNotification.h"
 #include "ui/TopPanel.h"
 #include "ui/ProgressBar.h"
 #include "ui/RewardView.h"
@@ -144,6 +145,8 @@ void BuildPartsArt(Parts& screen, const Engine::Assets& assets) {
         slot.animator = Engine::Weak<Engine::Animator>(&animator);
         Engine::Image& arrow = Icon(slot, "Upgrade", &Art(assets, "upgrade_arrow"), {0, 1}, {3, -3}, {7, 8});
         slot.upgradeIcon = Engine::Weak<Engine::Node>(&arrow);
+        // A pixel further out than usual, clear of the selector's check mark.
+        AddBadge(slot, Parts::SlotBadge(i), assets).Rect().anchoredPosition = {2, 2};
         screen.partSlots.emplace_back(&slot);
     }
 

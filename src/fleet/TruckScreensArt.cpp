@@ -18,6 +18,7 @@
 #include "shell/Game.h"
 #include "ui/DialogLook.h"
 #include "ui/TopPanel.h"
+#include "ui/WidgetArt.h"
 
 namespace Kivvy {
 namespace {
@@ -170,6 +171,7 @@ void BuildTruckDetailArt(TruckDetail& screen, const Engine::Assets& assets) {
         ButtonLabel(button, door.label, assets).SetColor(assets.Colors().Get("snow"));
         *door.slot = Engine::Weak<Engine::Node>(&button);
     }
+    AddBadge(*screen.partsButton.Get(), NotifiableNodeType::Parts, assets);
     Engine::Button& remove = PushButton(
         screen, "Remove", "gray", screen, [](TruckDetail& s) { s.DeleteTruck(); }, assets);
     remove.Rect().Place({0, 1}, {COLUMN_LEFT, -(doorsTop + 2 * (BUTTON_HEIGHT + 3))}, {COLUMN_WIDTH, BUTTON_HEIGHT});

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/os/Os.h"
 #include "engine/render/Text.h"
+#include "shell/ExtensionMethods.h"
 
 namespace Kivvy {
 
@@ -15,7 +16,7 @@ void CopyTextToClipboard::CopyText() {
         SetActive(false);
         return;
     }
-    os->SetClipboard(label->GetText());
+    ExtensionMethods::CopyToClipboard(*os, label->GetText());
 }
 
 std::unique_ptr<Engine::Node> CopyTextToClipboard::CloneSelf() const {

@@ -10,6 +10,7 @@
 #include "ui/GameMenu.h"
 #include "ui/GameMenuArt.h"
 #include "ui/TopPanel.h"
+#include "ui/WidgetArt.h"
 #include "world/City.h"
 #include "world/CityDetails.h"
 #include "world/CitySign.h"
@@ -175,6 +176,7 @@ void BuildButtons(City& city, Engine::Node& screen, const Engine::Assets& assets
     detail.Rect().Place({0, 0}, {MARGIN, MARGIN}, {44, 17});
     OnClick(detail, city, &City::OpenTruckDetail);
     city.truckDetailsButton = Engine::Weak<Engine::Button>(&detail);
+    AddBadge(detail, NotifiableNodeType::TruckDetail, assets);
 
     auto& cargo = PushButton(screen, "ToggleCargo", "gray", "CARGO", assets);
     cargo.Rect().Place({0, 0}, {MARGIN + 47, MARGIN}, {44, 17});

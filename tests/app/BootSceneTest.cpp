@@ -13,9 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Button.h"
 #include "engine/store/PreferenceStore.h"
 #include "support/DialogReading.h"
 #include "support/HeadlessScene.h"
+#include "support/RecordingOs.h"
 #include "ui/ButtonSettings.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
@@ -48,7 +51,7 @@ protected:
     void Launch() {
         scenes = std::make_unique<Engine::SceneManager>(clock, &KivvyTest::TestAssets());
         scenes->Register(Kivvy::BootScene::NAME,
-                         [this](Engine::Scene& scene) { Kivvy::BootScene::Build(scene, services); });
+                         [this](Engine::Scene& scene) { Kivvy::BootScene::Build(scene, services, &os); });
         scenes->Register("Game", [this](Engine::Scene& scene) { scene.Root().AddChild<GameMarker>("Game", awakes); });
         (void)scenes->LoadScene(Kivvy::BootScene::NAME);
         Frames(1);
@@ -74,6 +77,7 @@ protected:
     }
 
     Engine::FrameClock clock;
+    KivvyTest::RecordingOs os;
     std::unique_ptr<Engine::PreferenceStore> preferences = Engine::PreferenceStore::InMemory();
     BootServices services;
     std::unique_ptr<Engine::SceneManager> scenes;
@@ -185,6 +189,25 @@ TEST_F(BootSceneTest, SlowOrFailingServicesNeverStopTheBoot) {
     EXPECT_EQ(awakes, 1);
 }
 
+// The user id panel's button puts the shown id on the system clipboard.
+TEST_F(BootSceneTest, TheUserIdPanelCopiesTheShownId) {
+    AgreeToAge();
+    Launch();
+    const Engine::Node* panel = scenes->ActiveScene()->Find("Canvas/UserIdToCopy");
+    ASSERT_NE(panel, nullptr);
+    for (int frame = 0; frame < 600 && !panel->ActiveSelf(); ++frame) {
+        Frames(1);
+    }
+    ASSERT_TRUE(panel->ActiveSelf());
+    auto* label = dynamic_cast<Engine::Text*>(scenes->ActiveScene()->Find("Canvas/UserIdToCopy/UserId"));
+    auto* copy = dynamic_cast<Engine::Button*>(scenes->ActiveScene()->Find("Canvas/UserIdToCopy/Copy/Button"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(copy, nullptr);
+    label->SetText("kv3Xq81ZpLmT0aW");
+    copy->Click();
+    EXPECT_EQ(os.clipboard, "kv3Xq81ZpLmT0aW");
+}
+
 TEST(BootSceneLookTest, TheAgeDialogReads) {
     std::unique_ptr<Engine::PreferenceStore> preferences = Engine::PreferenceStore::InMemory();
     BootServices services;
@@ -196,6 +219,30 @@ TEST(BootSceneLookTest, TheAgeDialogReads) {
     EXPECT_EQ(KivvyTest::TopDialogHeader(), "Age Confirmation");
     if (const char* folder = std::getenv("KIVVY_SCREENSHOTS")) {
         EXPECT_TRUE(scene.SaveScreenshot(std::filesystem::path(folder) / "boot_age_dialog.png"));
+    }
+}
+
+// The boot screen once the cloud read has run: the user id with its copy button in the corner.
+TEST(BootSceneLookTest, TheUserIdPanelReads) {
+    std::unique_ptr<Engine::PreferenceStore> preferences = Engine::PreferenceStore::InMemory();
+    preferences->SetInt(GameInitializer::PRIVACY_POLICY_AGREEMENT_KEY, 1);
+    BootServices services;
+    services.preferences = preferences.get();
+    KivvyTest::RecordingOs os;
+    KivvyTest::HeadlessScene scene({1280, 720},
+                                   [&](Engine::Scene& built) { Kivvy::BootScene::Build(built, services, &os); });
+    Engine::Node* panel = scene.Scene().Find("Canvas/UserIdToCopy");
+    ASSERT_NE(panel, nullptr);
+    for (int frame = 0; frame < 600 && !panel->ActiveSelf(); ++frame) {
+        scene.Step();
+    }
+    ASSERT_TRUE(panel->ActiveSelf());
+    auto* label = dynamic_cast<Engine::Text*>(panel->Find("UserId"));
+    ASSERT_NE(label, nullptr);
+    label->SetText("kv3Xq81ZpLmT0aWc9RfYd2Hs4Jn7");
+    scene.Step();
+    if (const char* folder = std::getenv("KIVVY_SCREENSHOTS")) {
+        EXPECT_TRUE(scene.SaveScreenshot(std::filesystem::path(folder) / "boot_user_id.png"));
     }
 }
 

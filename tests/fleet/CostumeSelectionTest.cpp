@@ -209,7 +209,7 @@ TEST_F(CostumeSelectionTest, ALockedCardAsksAndBuysForZindoButAShortWalletBuysNo
     DialogWindow* question = DialogSystem::TopDialog();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->Header(), "Astronaut");
-    EXPECT_NE(TopDialogText().find("Do you want to buy Astronaut for " +
+    EXPECT_NE(TopDialogText().find("Do you want to but Astronaut for " +
                                    Currency(CurrencyType::Zindo, cost).ToString() + " ?"),
               std::string::npos)
         << TopDialogText();

@@ -29,6 +29,7 @@
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
 #include "ui/InGameNotificationSystem.h"
+#include "ui/NotifiableNodeNotification.h"
 
 using namespace Kivvy;
 
@@ -203,6 +204,40 @@ TEST_F(PartsScreensTest, TapsEquipAndUnequipAndTheBackKeyLeaves) {
 
     harness.PressBack();
     EXPECT_EQ(TheGame().activeScreen.Get(), detail);
+}
+
+// The parts door and each slot a part could fill carry a lit badge; filling the slot clears the slot's badge and
+// the door's.
+TEST_F(PartsScreensTest, TheDoorAndTheSlotsShowTheirBadgesUntilTheSlotIsFilled) {
+    Truck& epic = Own(VehicleRarity::Epic);
+    const std::vector<VehiclePart*> wheels = PartsOfType(epic, VehiclePartType::Wheel);
+    ASSERT_FALSE(wheels.empty());
+    wheels[0]->AddDuplicates(1);
+    TruckDetail* detail = TheGame().ShowScreen<TruckDetail>();
+    detail->Load(epic);
+    const auto* door = detail->partsButton.Get()->FindInChildren<NotifiableNodeNotification>();
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->Type(), NotifiableNodeType::Parts);
+    EXPECT_TRUE(door->Icon()->ActiveSelf());
+
+    Parts& screen = OpenThroughTheDoor(epic);
+    auto slotBadges = [&] {
+        std::vector<bool> lit;
+        for (int i = 0; i < epic.PartSlotsCount(); ++i) {
+            const auto* badge = screen.partSlots[i].Get()->FindInChildren<NotifiableNodeNotification>();
+            EXPECT_NE(badge, nullptr);
+            EXPECT_EQ(badge->Type(), Parts::SlotBadge(i));
+            lit.push_back(badge->Icon()->ActiveSelf());
+        }
+        return lit;
+    };
+    EXPECT_EQ(slotBadges(), (std::vector{true, false})) << "no shield is unlocked";
+
+    ASSERT_TRUE(harness.Press(Entry(screen, wheels[0])));
+    EXPECT_EQ(slotBadges(), (std::vector{false, false}));
+    harness.PressBack();
+    ASSERT_EQ(TheGame().activeScreen.Get(), detail);
+    EXPECT_FALSE(door->Icon()->ActiveSelf());
 }
 
 // A part with the duplicates for its next level asks, pays the price and upgrades; one short offers to craft
@@ -539,6 +574,8 @@ TEST_F(PartsScreensPictureTest, PartsRevealAndScrapScreens) {
     wheels[1]->AddDuplicates(12);
     shields[0]->AddDuplicates(1);
     truck.EquipVehiclePart(shields[0], 1);
+    TheGame().ShowScreen<TruckDetail>()->Load(truck);
+    Screenshot("truck_detail_parts_badge.png");
     Parts& screen = OpenThroughTheDoor(truck);
     Screenshot("parts_screen.png");
     const bool pressed = harness.Press(Entry(screen, wheels[1]));

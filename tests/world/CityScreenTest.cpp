@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -20,6 +21,7 @@
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "fleet/TruckDetail.h"
+#include "fleet/VehiclePart.h"
 #include "shell/Game.h"
 #include "support/DialogReading.h"
 #include "support/GameSceneHarness.h"
@@ -27,6 +29,8 @@
 #include "ui/AudioManager.h"
 #include "ui/DialogSystem.h"
 #include "ui/DialogWindow.h"
+#include "ui/InGameNotificationSystem.h"
+#include "ui/NotifiableNodeNotification.h"
 #include "ui/Shop.h"
 #include "world/City.h"
 #include "world/CityData.h"
@@ -108,6 +112,19 @@ protected:
         Screen().ShowCityDetails();
         ASSERT_EQ(TheGame().activeScreen.Get(), &Details());
     }
+    // The sources of the shop entries logged so far, in order.
+    std::vector<std::string> ShopEntries() const {
+        std::vector<std::string> sources;
+        for (const auto& event : harness->analytics.events) {
+            for (const auto& parameter : event.parameters) {
+                const auto* text = std::get_if<std::string>(&parameter.value);
+                if (event.name == "shop_entered" && parameter.name == "source" && text != nullptr) {
+                    sources.push_back(*text);
+                }
+            }
+        }
+        return sources;
+    }
     void KeepScreenshot(const char* file) {
         if (const char* folder = std::getenv("KIVVY_SCREENSHOTS")) {
             (void)harness->Headless().SaveScreenshot(std::filesystem::path(folder) / file);
@@ -129,8 +146,10 @@ TEST_F(CityScreenTest, TheGameOpensOnTheCityScreenWhichShowsItsCityByDayAndByNig
     EXPECT_FALSE(Screen().truckDetailsButton.Get()->Interactable());
     EXPECT_TRUE(Screen().adsButton.Get()->ActiveSelf()) << "the rewarded-ad ladder is there";
     ASSERT_TRUE(Screen().shopButton.Get()->ActiveSelf());
+    EXPECT_EQ(ShopEntries(), std::vector<std::string>{});
     Screen().shopButton.Get()->Click();
     EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<Shop>());
+    EXPECT_EQ(ShopEntries(), std::vector<std::string>{"city"});
 }
 
 TEST_F(CityScreenTest, EachCityTypeHasItsDayAndNightPictures) {
@@ -448,6 +467,42 @@ TEST_F(CityScreenTest, ItsButtonsOpenTheJobAndTruckScreensForItsTruck) {
     Screen().truckDetailsButton.Get()->Click();
     EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<TruckDetail>());
     EXPECT_FALSE(DialogSystem::IsDialogVisible());
+}
+
+// The truck button's badge is lit while the truck screens found a slot to fill, and clears once it is filled.
+TEST_F(CityScreenTest, TheTruckButtonShowsThePartSlotBadge) {
+    Game& game = TheGame();
+    const auto found = std::find_if(game.World().allTrucks.begin(), game.World().allTrucks.end(), [](const Truck* t) {
+        return !t->Owned() && t->rarity == VehicleRarity::Rare && !t->allParts.empty();
+    });
+    ASSERT_NE(found, game.World().allTrucks.end());
+    Truck& truck = **found;
+    ASSERT_TRUE(truck.GrantReward(game, Analytics::Source::BuyTruck, "test"));
+    truck.MoveToCity(Named("San Diego"));
+    const auto wheel = std::find_if(truck.allParts.begin(), truck.allParts.end(),
+                                    [](const auto& part) { return part->partType == VehiclePartType::Wheel; });
+    ASSERT_NE(wheel, truck.allParts.end());
+    (*wheel)->AddDuplicates(1);
+    Screen().Load(truck.CurrentCity(), &truck);
+    const auto* badge = Screen().truckDetailsButton.Get()->FindInChildren<NotifiableNodeNotification>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->Icon()->ActiveSelf()) << "no truck screen has looked at the slots yet";
+
+    const auto visitTheTruckScreen = [&] {
+        Screen().truckDetailsButton.Get()->Click();
+        EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<TruckDetail>());
+        TheGame().NavigateBack(false);
+        EXPECT_EQ(TheGame().activeScreen.Get(), &Screen());
+    };
+    visitTheTruckScreen();
+    EXPECT_TRUE(InGameNotificationSystem::IsNotificationActive(NotifiableNodeType::TruckDetail));
+    EXPECT_TRUE(badge->Icon()->ActiveSelf());
+    harness->Advance(1.0 / 60.0);
+    KeepScreenshot("city_truck_badge.png");
+
+    truck.EquipVehiclePart(wheel->get(), 0);
+    visitTheTruckScreen();
+    EXPECT_FALSE(badge->Icon()->ActiveSelf()) << "the slot is filled";
 }
 
 TEST(CityTruckHolderTest, TheTruckAndItsVisibleTrailerAreCentredTogether) {
