@@ -1,5 +1,6 @@
 #include "fleet/TruckCatalog.h"
 
+#include <array>
 #include <exception>
 #include <optional>
 #include <set>
@@ -125,16 +126,24 @@ Currency ReadCurrencyKey(EntryReader& reader, std::string_view file, const std::
     return ReadCurrency(file, label + " " + std::string(key), *json, error);
 }
 
-// [x, y] in whole pixels inside a picture of up to MAX_PICTURE pixels a side.
-std::optional<Engine::Vector2Int> ReadPixel(EntryReader& reader, const Json& item, const std::string& what) {
-    if (!item.is_array() || item.size() != 2 || !item[0].is_number_integer() || !item[1].is_number_integer() ||
-        item[0].get<std::int64_t>() < 0 || item[1].get<std::int64_t>() < 0 ||
-        item[0].get<std::int64_t>() > MAX_PICTURE || item[1].get<std::int64_t>() > MAX_PICTURE) {
-        reader.Fail(what + " must be [x, y] in whole pixels from 0 to " + std::to_string(MAX_PICTURE));
+// N whole pixel counts from 0 to MAX_PICTURE in a list, such as [x, y] or [x, y, width, height].
+template <std::size_t N>
+std::optional<std::array<int, N>> ReadPixels(EntryReader& reader, const Json* item, const std::string& what,
+                                             std::string_view form) {
+    std::array<int, N> values{};
+    bool good = item != nullptr && item->is_array() && item->size() == N;
+    for (std::size_t i = 0; good && i < N; ++i) {
+        const Json& value = (*item)[i];
+        good = value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+               value.get<std::int64_t>() <= MAX_PICTURE;
+        values[i] = good ? static_cast<int>(value.get<std::int64_t>()) : 0;
+    }
+    if (!good) {
+        reader.Fail(what + " must be " + std::string(form) + " in whole pixels from 0 to " +
+                    std::to_string(MAX_PICTURE));
         return std::nullopt;
     }
-    return Engine::Vector2Int{static_cast<int>(item[0].get<std::int64_t>()),
-                              static_cast<int>(item[1].get<std::int64_t>())};
+    return values;
 }
 
 // A slot is its kind's name, or {"type": kind, "at": [x, y]} with where its cargo stands on the picture.
@@ -157,7 +166,9 @@ std::vector<HolderEntry> ReadHolders(EntryReader& reader, bool required) {
             }
             kind = item.contains("type") ? &item["type"] : nullptr;
             if (item.contains("at")) {
-                holder.at = ReadPixel(reader, item["at"], what + " \"at\"");
+                if (const auto at = ReadPixels<2>(reader, &item["at"], what + " \"at\"", "[x, y]")) {
+                    holder.at = Engine::Vector2Int{(*at)[0], (*at)[1]};
+                }
             }
         }
         bool found = false;
@@ -188,19 +199,15 @@ void ReadDriver(EntryReader& reader, TruckEntry& truck) {
         reader.Fail("\"driver\" must be {\"window\": [x, y, width, height], \"seat\": [x, y]}");
         return;
     }
-    const auto corner = window->is_array() && window->size() == 4
-                            ? ReadPixel(reader, Json::array({(*window)[0], (*window)[1]}), "\"driver\" window")
-                            : std::nullopt;
-    const auto size = window->is_array() && window->size() == 4
-                          ? ReadPixel(reader, Json::array({(*window)[2], (*window)[3]}), "\"driver\" window")
-                          : std::nullopt;
-    if (!corner || !size || size->x == 0 || size->y == 0) {
-        reader.Fail("\"driver\" window must be [x, y, width, height] with a size above 0");
+    const auto place = ReadPixels<4>(reader, window, "\"driver\" window", "[x, y, width, height]");
+    const auto figure = ReadPixels<2>(reader, seat, "\"driver\" seat", "[x, y]");
+    if (!place || !figure) {
         return;
     }
-    truck.driverWindow = {corner->x, corner->y, size->x, size->y};
-    if (const auto place = ReadPixel(reader, *seat, "\"driver\" seat")) {
-        truck.driverSeat = *place;
+    truck.driverWindow = {(*place)[0], (*place)[1], (*place)[2], (*place)[3]};
+    truck.driverSeat = {(*figure)[0], (*figure)[1]};
+    if (truck.driverWindow.Empty()) {
+        reader.Fail("\"driver\" window must have a size above 0");
     }
 }
 
