@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <span>
 
+#include "engine/scene/Geometry.h"
 #include "engine/scene/Weak.h"
 #include "world/CargoHandle.h"
 #include "world/CargoType.h"
@@ -22,6 +24,9 @@ struct CargoHolder {
     CargoType cargoType = CargoType::Crate;
     Engine::Weak<Engine::Node> cargoHolder; // the on-screen anchor of the job's object; may be none
     CargoHandle cargo;
+    // Authored: where its cargo stands on the vehicle's picture (the column under the cargo's middle and the row
+    // it rests on, from the picture's top-left); the vehicle's view puts the anchor there.
+    std::optional<Engine::Vector2Int> anchorPixel;
 };
 
 // The slots a vehicle's cargo operations walk, in order: its own, then those of the vehicle it tows.

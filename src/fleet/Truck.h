@@ -256,6 +256,10 @@ public:
     VehicleSoundOnTheRoad vehicleSoundOnTheRoad = VehicleSoundOnTheRoad::Diesel;
     VehicleStartSound vehicleStartSound = VehicleStartSound::Truck;
     FuelingType fuelingType = FuelingType::Oil;
+    // The cab window the driver shows through and where the figure's top-left pixel sits, in the body picture's
+    // pixels from its top-left; an empty window: the driver is drawn whole at the seat.
+    Engine::IntRect driverWindow;
+    Engine::Vector2Int driverSeat;
     std::array<Engine::Color, 3> defaultColors{Engine::Color::White(), Engine::Color::White(), Engine::Color::White()};
 
     // Run time.

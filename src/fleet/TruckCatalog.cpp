@@ -1,5 +1,6 @@
 #include "fleet/TruckCatalog.h"
 
+#include <array>
 #include <exception>
 #include <optional>
 #include <set>
@@ -93,6 +94,7 @@ constexpr double MAX_WEIGHT = 1000.0;   // tons
 constexpr double MAX_RANGE = 100000.0;  // range units
 constexpr double MAX_SECONDS = 86400.0; // a refill of a whole day at most
 constexpr double MAX_FACTOR = 100.0;
+constexpr std::int64_t MAX_PICTURE = 256; // pixels a side of a vehicle's picture
 
 // The label of entry i of a list: its kind, number and, when it has one, its uid or name.
 std::string Label(std::string_view kind, std::size_t index, const Json& item, std::string_view idKey) {
@@ -124,27 +126,89 @@ Currency ReadCurrencyKey(EntryReader& reader, std::string_view file, const std::
     return ReadCurrency(file, label + " " + std::string(key), *json, error);
 }
 
-std::vector<CargoType> ReadHolders(EntryReader& reader, bool required) {
-    std::vector<CargoType> holders;
+// N whole pixel counts from 0 to MAX_PICTURE in a list, such as [x, y] or [x, y, width, height].
+template <std::size_t N>
+std::optional<std::array<int, N>> ReadPixels(EntryReader& reader, const Json* item, const std::string& what,
+                                             std::string_view form) {
+    std::array<int, N> values{};
+    bool good = item != nullptr && item->is_array() && item->size() == N;
+    for (std::size_t i = 0; good && i < N; ++i) {
+        const Json& value = (*item)[i];
+        good = value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+               value.get<std::int64_t>() <= MAX_PICTURE;
+        values[i] = good ? static_cast<int>(value.get<std::int64_t>()) : 0;
+    }
+    if (!good) {
+        reader.Fail(what + " must be " + std::string(form) + " in whole pixels from 0 to " +
+                    std::to_string(MAX_PICTURE));
+        return std::nullopt;
+    }
+    return values;
+}
+
+// A slot is its kind's name, or {"type": kind, "at": [x, y]} with where its cargo stands on the picture.
+std::vector<HolderEntry> ReadHolders(EntryReader& reader, bool required) {
+    std::vector<HolderEntry> holders;
     const Json* list = reader.Array("holders", required);
     if (list == nullptr) {
         return holders;
     }
     for (std::size_t i = 0; i < list->size() && reader.Ok(); ++i) {
+        const std::string what = "holder " + std::to_string(i);
         const Json& item = (*list)[i];
+        const Json* kind = &item;
+        HolderEntry holder;
+        if (item.is_object()) {
+            for (const auto& entry : item.items()) {
+                if (entry.key() != "type" && entry.key() != "at") {
+                    reader.Fail(what + ": unknown key " + QuotedKey(entry.key()));
+                }
+            }
+            kind = item.contains("type") ? &item["type"] : nullptr;
+            if (item.contains("at")) {
+                if (const auto at = ReadPixels<2>(reader, &item["at"], what + " \"at\"", "[x, y]")) {
+                    holder.at = Engine::Vector2Int{(*at)[0], (*at)[1]};
+                }
+            }
+        }
         bool found = false;
         for (const auto& [name, type] : CARGO_TYPES) {
-            if (item.is_string() && item.get_ref<const std::string&>() == name) {
-                holders.push_back(type);
+            if (kind != nullptr && kind->is_string() && kind->get_ref<const std::string&>() == name) {
+                holder.type = type;
                 found = true;
             }
         }
         if (!found) {
-            reader.Fail("holder " + std::to_string(i) +
-                        " must be one of Crate, Animal, FrozenGoods, SuperHeavyLoad, Liquid");
+            reader.Fail(what + " must be one of Crate, Animal, FrozenGoods, SuperHeavyLoad, Liquid");
         }
+        holders.push_back(holder);
     }
     return holders;
+}
+
+// "driver": {"window": [x, y, width, height], "seat": [x, y]}: the cab window the driver shows through and where
+// the figure's top-left pixel sits.
+void ReadDriver(EntryReader& reader, TruckEntry& truck) {
+    const Json* driver = reader.Find("driver", false);
+    if (driver == nullptr || !reader.Ok()) {
+        return;
+    }
+    const Json* window = driver->is_object() && driver->contains("window") ? &(*driver)["window"] : nullptr;
+    const Json* seat = driver->is_object() && driver->contains("seat") ? &(*driver)["seat"] : nullptr;
+    if (window == nullptr || seat == nullptr || driver->size() != 2) {
+        reader.Fail("\"driver\" must be {\"window\": [x, y, width, height], \"seat\": [x, y]}");
+        return;
+    }
+    const auto place = ReadPixels<4>(reader, window, "\"driver\" window", "[x, y, width, height]");
+    const auto figure = ReadPixels<2>(reader, seat, "\"driver\" seat", "[x, y]");
+    if (!place || !figure) {
+        return;
+    }
+    truck.driverWindow = {(*place)[0], (*place)[1], (*place)[2], (*place)[3]};
+    truck.driverSeat = {(*figure)[0], (*figure)[1]};
+    if (truck.driverWindow.Empty()) {
+        reader.Fail("\"driver\" window must have a size above 0");
+    }
 }
 
 float Positive(EntryReader& reader, std::string_view key, double high) {
@@ -228,8 +292,8 @@ void ReadTrailers(const Json& root, TruckCatalog& catalog, std::optional<Engine:
     for (std::size_t i = 0; i < list->size() && !error; ++i) {
         const std::string label = Label("trailer", i, (*list)[i], "uid");
         EntryReader reader(FILE, label, (*list)[i], error);
-        reader.AllowOnly(
-            {"uid", "name", "rarity", "lengthType", "holders", "baseSpeed", "baseWeight", "cost", "sprite"});
+        reader.AllowOnly({"uid", "name", "rarity", "lengthType", "holders", "cargoHoldActive", "baseSpeed",
+                          "baseWeight", "cost", "sprite"});
         TrailerEntry trailer;
         trailer.uid = reader.Text("uid", true);
         trailer.vehicleName = reader.Text("name", true);
@@ -239,6 +303,7 @@ void ReadTrailers(const Json& root, TruckCatalog& catalog, std::optional<Engine:
         if (reader.Ok() && trailer.holders.empty()) {
             reader.Fail("\"holders\" must hold at least one slot");
         }
+        trailer.cargoHoldActive = reader.Flag("cargoHoldActive", false);
         trailer.baseSpeed = Positive(reader, "baseSpeed", MAX_SPEED);
         trailer.baseWeight = Positive(reader, "baseWeight", MAX_WEIGHT);
         trailer.cost = ReadCurrencyKey(reader, FILE, label, "cost", error);
@@ -279,9 +344,10 @@ void ReadTrucks(const Json& root, TruckCatalog& catalog, const WorldContent& wor
         const std::string label = Label("truck", i, (*list)[i], "uid");
         EntryReader reader(FILE, label, (*list)[i], error);
         reader.AllowOnly(
-            {"uid",       "oldUid",         "name", "rarity",      "trailerLengthType", "baseSpeed",   "baseWeight",
-             "baseRange", "baseRefillTime", "cost", "initialCity", "isPremium",         "unlockLevel", "holders",
-             "colors",    "engine",         "tank", "sound",       "startSound", "fueling",           "sprite",      "trailers"});
+            {"uid",       "oldUid",          "name",  "rarity",      "trailerLengthType", "baseSpeed",   "baseWeight",
+             "baseRange", "baseRefillTime",  "cost",  "initialCity", "isPremium",         "unlockLevel", "holders",
+             "colors",    "engine",          "tank",  "sound",       "startSound",        "fueling",     "sprite",
+             "trailers",  "cargoHoldActive", "driver"});
         TruckEntry truck;
         truck.uid = reader.Text("uid", true);
         truck.oldUid = reader.Text("oldUid", false);
@@ -307,6 +373,8 @@ void ReadTrucks(const Json& root, TruckCatalog& catalog, const WorldContent& wor
         if (reader.Ok() && truck.holders.empty()) {
             reader.Fail("\"holders\" must hold at least one slot");
         }
+        truck.cargoHoldActive = reader.Flag("cargoHoldActive", false);
+        ReadDriver(reader, truck);
         if (const Json* colors = reader.Array("colors", true)) {
             if (colors->size() != 3) {
                 reader.Fail("\"colors\" must hold 3 colours");
@@ -596,9 +664,12 @@ std::vector<std::unique_ptr<Truck>> TruckCatalog::CreateTrucks() const {
         truck->initialCity = entry.initialCity;
         truck->isPremium = entry.isPremium;
         truck->unlockLevel = entry.unlockLevel;
-        for (CargoType type : entry.holders) {
-            truck->cargoHolders.push_back(CargoHolder{type, {}, {}});
+        for (const HolderEntry& holder : entry.holders) {
+            truck->cargoHolders.push_back(CargoHolder{holder.type, {}, {}, holder.at});
         }
+        truck->isCargoHoldActive = entry.cargoHoldActive;
+        truck->driverWindow = entry.driverWindow;
+        truck->driverSeat = entry.driverSeat;
         truck->defaultColors = entry.defaultColors;
         truck->bodyColors = entry.defaultColors;
         truck->vehicleEngine = VehicleEngine(entry.engine);
@@ -621,9 +692,10 @@ std::vector<std::unique_ptr<Truck>> TruckCatalog::CreateTrucks() const {
             trailer->baseWeight = trailerEntry->baseWeight;
             trailer->cost = trailerEntry->cost;
             trailer->sprite = trailerEntry->sprite;
-            for (CargoType type : trailerEntry->holders) {
-                trailer->cargoHolders.push_back(CargoHolder{type, {}, {}});
+            for (const HolderEntry& holder : trailerEntry->holders) {
+                trailer->cargoHolders.push_back(CargoHolder{holder.type, {}, {}, holder.at});
             }
+            trailer->isCargoHoldActive = trailerEntry->cargoHoldActive;
             truck->trailers.push_back(std::move(trailer));
         }
         for (const VehiclePartEntry& partEntry : entry.parts) {

@@ -3,12 +3,14 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Result.h"
+#include "engine/scene/Geometry.h"
 #include "fleet/VehicleEngine.h"
 #include "fleet/VehiclePart.h"
 #include "fleet/VehicleStatModifier.h"
@@ -23,13 +25,21 @@ class CityData;
 class Truck;
 class WorldContent;
 
+// One cargo slot as authored: its kind and where its cargo stands on the vehicle's picture (the pixel column
+// under the cargo's middle and the row it rests on, counted from the picture's top-left).
+struct HolderEntry {
+    CargoType type = CargoType::Crate;
+    std::optional<Engine::Vector2Int> at;
+};
+
 struct TrailerEntry {
     std::string uid;
     std::string vehicleName;
     VehicleRarity rarity = VehicleRarity::Common;
     TrailerLengthType trailerLengthType = TrailerLengthType::Long;
-    std::vector<CargoType> holders; // one slot per entry, in display order
-    float baseSpeed = 0.0f;         // mph, the cap of the truck that tows it
+    std::vector<HolderEntry> holders; // one slot per entry, in display order
+    bool cargoHoldActive = false;     // an open bed: its cargo shows without opening the hold
+    float baseSpeed = 0.0f;           // mph, the cap of the truck that tows it
     float baseWeight = 0.0f;        // tons
     Currency cost;
     std::string sprite;
@@ -60,7 +70,10 @@ struct TruckEntry {
     CityData* initialCity = nullptr; // one of the world's cities
     bool isPremium = false;
     int unlockLevel = 0;
-    std::vector<CargoType> holders;
+    std::vector<HolderEntry> holders;
+    bool cargoHoldActive = false;
+    Engine::IntRect driverWindow;  // where the driver shows in the cab, in the picture's pixels from its top-left
+    Engine::Vector2Int driverSeat; // where the driver figure's top-left pixel sits
     std::array<Engine::Color, 3> defaultColors{};
     std::shared_ptr<const VehicleEngineTable> engine;
     std::shared_ptr<const VehicleTankTable> tank;

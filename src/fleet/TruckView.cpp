@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
+#include "engine/ui/Mask.h"
 #include "fleet/Dotling.h"
 #include "fleet/Truck.h"
 
@@ -33,18 +34,7 @@ TruckView::TruckView(Truck& truck, const Engine::Assets* assets, Engine::Random&
     : VehicleView(truck, assets, std::move(name)), truck(&truck), random(random), audio(audio) {
     SetOwnColors(truck.defaultColors);
     BuildTrailers(truck);
-
-    // Anchored on its seat with no offset: turning the truck then moves the driver by its own width, which keeps
-    // it on the seat as mirrored.
-    const DotlingData* dotlings = DotlingData::Shared();
-    const DotlingLook* look = dotlings != nullptr ? dotlings->DriverLook(truck.uid) : nullptr;
-    auto& seat = Rig()->AddChild<Dotling>("Driver", dotlings, assets, look != nullptr ? *look : DotlingLook{});
-    const Engine::Vector2 size = Size();
-    const Engine::Vector2 place = BodyPoint("driver", {static_cast<int>(size.x / 4), static_cast<int>(size.y / 2)});
-    seat.Rect().Place({0.5f + place.x / size.x, 0.5f + place.y / size.y}, {0, 0}, {DRIVER_WIDTH, DRIVER_HEIGHT});
-    seat.Rect().pivot = {0, 0};
-    driver = &seat;
-
+    BuildDriver(truck);
     BuildRefuelVehicle(truck);
     FinishCreation();
     truck.view = Engine::Weak<VehicleView>(this);
@@ -74,6 +64,39 @@ void TruckView::BuildTrailers(Truck& owner) {
         trailerViews.emplace_back(&view);
     }
     SharePaintWithTrailers();
+}
+
+// The driver shows through the cab window: a mask over the window, drawn after the body, holding the figure at its
+// seat. The figure is anchored half its width left of the window's middle, so that turning the truck (the rig and,
+// inside it, the window and the figure each mirrored) puts it exactly where its seat went.
+void TruckView::BuildDriver(Truck& owner) {
+    const Engine::Vector2 size = Size();
+    Engine::IntRect window = owner.driverWindow;
+    Engine::Vector2Int seat = owner.driverSeat;
+    if (window.Empty()) {
+        window = {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+        seat = {static_cast<int>(size.x / 4), 0};
+    }
+    auto& container = Rig()->AddChild<Engine::Mask>("DriverContainer");
+    container.SetRaycastTarget(false);
+    // From the picture's top-left corner; mirrored about its own middle, the window stays over the cab.
+    container.Rect().anchorMin = container.Rect().anchorMax = {0, 1};
+    container.Rect().anchoredPosition = {static_cast<float>(window.x) + static_cast<float>(window.width) / 2,
+                                         -static_cast<float>(window.y) - static_cast<float>(window.height) / 2};
+    container.Rect().sizeDelta = {static_cast<float>(window.width), static_cast<float>(window.height)};
+    driverContainer = &container;
+
+    const DotlingData* dotlings = DotlingData::Shared();
+    const DotlingLook* look = dotlings != nullptr ? dotlings->DriverLook(owner.uid) : nullptr;
+    auto& figure =
+        container.AddChild<Dotling>("Driver", dotlings, GetAssets(), look != nullptr ? *look : DotlingLook{});
+    const float anchorX = static_cast<float>(window.width) / 2 - DRIVER_WIDTH / 2;
+    figure.Rect().anchorMin = figure.Rect().anchorMax = {anchorX / static_cast<float>(window.width), 1};
+    figure.Rect().pivot = {0, 1};
+    figure.Rect().sizeDelta = {DRIVER_WIDTH, DRIVER_HEIGHT};
+    figure.Rect().anchoredPosition = {static_cast<float>(seat.x - window.x) - anchorX,
+                                      -static_cast<float>(seat.y - window.y)};
+    driver = &figure;
 }
 
 void TruckView::BuildRefuelVehicle(Truck& owner) {
@@ -188,6 +211,8 @@ Engine::Routine TruckView::BumpRoutine() {
 }
 
 void TruckView::SetTruckOrientation(bool lookToLeft) {
+    const float facing = lookToLeft ? 1.0f : -1.0f;
+    Rig()->Rect().scale = {facing, 1}; // the art faces left
     Engine::Node* container = DriverContainer();
     Engine::Node* figure = driver.Get();
     if (container == nullptr || figure == nullptr) {
@@ -198,7 +223,6 @@ void TruckView::SetTruckOrientation(bool lookToLeft) {
     if (figure->Rect().scale.x <= 0) {
         x = width - x; // where it stands as seen unmirrored
     }
-    const float facing = lookToLeft ? 1.0f : -1.0f;
     container->Rect().scale = {facing, 1};
     figure->Rect().scale = {facing, 1};
     if (!lookToLeft) {

@@ -125,6 +125,7 @@ public:
     std::string oldUid; // a former uid, whose record is taken over
     std::string vehicleName;
     std::vector<CargoHolder> cargoHolders; // display order
+    bool isCargoHoldActive = false;        // whether the hold shows at creation: an open bed shows its cargo
     VehicleRarity rarity = VehicleRarity::Common;
     TrailerLengthType trailerLengthType = TrailerLengthType::None;
     float baseSpeed = 0.0f;  // mph

@@ -33,6 +33,13 @@ void RaiseDeliveryEvents(CargoType type) {
     }
 }
 
+// A job taken off board no longer shows on the vehicle.
+void HidePicture(Cargo& job) {
+    if (CargoView* shown = job.view.Get()) {
+        shown->SetActive(false);
+    }
+}
+
 } // namespace
 
 std::vector<Cargo*> Vehicle::AllCargo() const {
@@ -73,6 +80,7 @@ bool Vehicle::UnloadCargo(Cargo& cargo) {
     for (CargoHolder& holder : AllCargoHolders()) {
         if (holder.cargo.Get() == &cargo) {
             holder.cargo.Reset();
+            HidePicture(cargo);
             cargo.cargoData.vehicleId = "";
             CompactCargo();
             return true;
@@ -122,7 +130,22 @@ void Vehicle::UnloadAllCargoExceptLayovers(const CityData& city) {
 }
 
 void Vehicle::ReparentAllCargo() {
-    for (CargoHolder& holder : AllCargoHolders()) {
+    const CargoHolderList holders = AllCargoHolders();
+    // A job that left its slot or moved to another since (unloaded, compacted) takes its picture with it: it
+    // waits, hidden, beside the anchors, so no slot shows a job it no longer carries.
+    for (CargoHolder& holder : holders) {
+        Engine::Node* anchor = holder.cargoHolder.Get();
+        const Cargo* job = holder.cargo.Get();
+        const Engine::Node* own = job != nullptr ? job->view.Get() : nullptr;
+        for (std::size_t i = anchor != nullptr ? anchor->ChildCount() : 0; i > 0; --i) {
+            Engine::Node& shown = anchor->Child(i - 1);
+            if (&shown != own && dynamic_cast<CargoView*>(&shown) != nullptr && anchor->Parent() != nullptr) {
+                shown.SetActive(false);
+                shown.SetParent(*anchor->Parent(), Engine::ReparentMode::KeepLocalLayout);
+            }
+        }
+    }
+    for (CargoHolder& holder : holders) {
         Cargo* job = holder.cargo.Get();
         Engine::Node* anchor = holder.cargoHolder.Get();
         if (job == nullptr || anchor == nullptr || anchor->ChildCount() > 0) {
@@ -154,6 +177,7 @@ Cargo* CargoUnloading::Next() {
         CargoHolder& holder = holders[nextHolder++];
         const Engine::Weak<Cargo> delivered = holder.cargo;
         holder.cargo.Reset();
+        HidePicture(*delivered);
         RaiseDeliveryEvents(delivered->CargoType());
         // A listener that destroyed the job leaves nothing to hand over; the search goes on.
         if (Cargo* job = delivered.Get()) {

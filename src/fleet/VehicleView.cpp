@@ -1,5 +1,6 @@
 #include "fleet/VehicleView.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/anim/Animator.h"
@@ -67,6 +68,8 @@ VehicleView::VehicleView(Vehicle& vehicle, const Engine::Assets* assets, std::st
     auto& group = hold.AddChild<Engine::Node>("CargoGroup");
     group.Rect().Stretch();
     cargoGroup = &group;
+    BuildCargoHolders(vehicle);
+    isCargoHoldActive = vehicle.isCargoHoldActive;
 
     auto& picture = parts.AddChild<Engine::PaintedImage>("Body", bodySprite);
     picture.SetSize(size);
@@ -80,6 +83,21 @@ VehicleView::VehicleView(Vehicle& vehicle, const Engine::Assets* assets, std::st
 }
 
 VehicleView::~VehicleView() = default;
+
+// One anchor per authored slot, at the point of the picture where its cargo's bottom middle goes.
+void VehicleView::BuildCargoHolders(Vehicle& owner) {
+    for (std::size_t i = 0; i < owner.cargoHolders.size(); ++i) {
+        CargoHolder& holder = owner.cargoHolders[i];
+        if (!holder.anchorPixel) {
+            continue;
+        }
+        auto& anchor = CargoGroup()->AddChild<Engine::Node>("CargoHolder" + std::to_string(i));
+        anchor.Rect().anchorMin = anchor.Rect().anchorMax = {0, 1};
+        anchor.Rect().anchoredPosition = {static_cast<float>(holder.anchorPixel->x),
+                                          -static_cast<float>(holder.anchorPixel->y)};
+        holder.cargoHolder = Engine::Weak<Engine::Node>(&anchor);
+    }
+}
 
 void VehicleView::BuildWheels(std::string_view pointName, std::string_view frames) {
     if (bodySprite == nullptr || assets == nullptr) {

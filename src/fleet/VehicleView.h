@@ -24,9 +24,10 @@ namespace Kivvy {
 class Vehicle;
 
 // The display object of a vehicle: its painted body on turning wheels, the cargo hold (shown or hidden) with the
-// cargo group inside, and the animator that turns the wheels and bumps the body. Built from the vehicle's pixel
-// map: the frame's "wheel", "hub" and "spoke" points are where its steel, small and wooden wheels turn; "hitch" is
-// where a trailer meets its truck. The art faces left; a negative scale on the rig mirrors it.
+// cargo group inside, which holds an anchor per authored cargo slot, and the animator that turns the wheels and bumps
+// the body. Built from the vehicle's pixel map: the frame's "wheel", "hub" and "spoke" points are where its steel,
+// small and wooden wheels turn; "hitch" is where a trailer meets its truck. The art faces left; a negative scale on the
+// rig mirrors it.
 class VehicleView : public Engine::Node {
 public:
     static constexpr std::string_view MOVEMENT_ANIM_BOOL = "isWheelsMoving";
@@ -82,6 +83,7 @@ protected:
 
 private:
     void BuildWheels(std::string_view pointName, std::string_view frames);
+    void BuildCargoHolders(Vehicle& owner);
     // The body's own material, made from the one at creation the first time, and drawn from now on.
     Engine::PaintMaterial& OwnMaterial();
     void ShowHold();

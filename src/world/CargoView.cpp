@@ -13,6 +13,7 @@ void CargoView::Init(const CargoData& record, const NamedSprite* entry, const En
                                                                               : nullptr);
     SetRaycastTarget(false);
     SetNativeSize();
+    Rect().pivot = {0.5f, 0}; // stands on its slot's anchor
 }
 
 CargoView& CargoView::Of(Cargo& job, Engine::Node& parent) {

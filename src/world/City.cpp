@@ -138,6 +138,7 @@ void City::Load() {
     Tick(now);
     if (shown != nullptr) {
         shown->CompactCargo();
+        shown->ReparentAllCargo();
     }
     if (Engine::Button* cargoButton = toggleCargoButton.Get()) {
         cargoButton->SetInteractable(shown != nullptr);
@@ -303,9 +304,8 @@ void City::OpenEvent() {
 }
 
 void City::ShowCargo() {
-    Truck* shown = truck.Get();
-    if (shown != nullptr && toggleCargo) {
-        toggleCargo(*this, *shown);
+    if (Truck* shown = truck.Get()) {
+        shown->ToggleCargoHold();
     }
 }
 
@@ -450,9 +450,6 @@ void City::ShowButtons() {
     }
     if (Engine::Button* ads = adsButton.Get()) {
         ads->SetActive(static_cast<bool>(openWatchAds));
-    }
-    if (Engine::Button* cargoButton = toggleCargoButton.Get()) {
-        cargoButton->SetActive(static_cast<bool>(toggleCargo));
     }
 }
 

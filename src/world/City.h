@@ -72,13 +72,12 @@ public:
     static std::string LayoversText(int layovers, int maxLayovers);
 
     // The screens this one opens, set by the scene once they exist. An unset one: its button is hidden (shop,
-    // ads, cargo) or says that it is not there yet (job selection, truck detail, the road).
+    // ads) or says that it is not there yet (job selection, truck detail, the road).
     std::function<void(City&, CityData&, Truck*)> openJobSelection;
     std::function<void(City&, Truck&)> openTruckDetail;
     std::function<void(City&, Truck&)> openEnRoute;
     std::function<void(City&)> openShop;
     std::function<void(City&)> openWatchAds;
-    std::function<void(City&, Truck&)> toggleCargo;
     // The truck's one display object, moved into the holder while shown; unset: a plain picture stands in.
     std::function<Engine::Node*(Truck&)> truckView;
 

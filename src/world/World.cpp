@@ -177,6 +177,7 @@ std::vector<CargoData> World::CollectJobRecords(const std::vector<const Cargo*>&
 
 void World::EstimateTrucks() {
     for (Truck* truck : OwnedActiveTrucks()) {
+        truck->ReparentAllCargo(); // the loaded jobs show in their slots
         truck->ModifyStats();
         truck->SetMovementPropertiesFromRouteParameters();
     }

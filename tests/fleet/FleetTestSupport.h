@@ -79,7 +79,7 @@ private:
 inline std::vector<Kivvy::CargoHolder> Holders(std::initializer_list<Kivvy::CargoType> types) {
     std::vector<Kivvy::CargoHolder> holders;
     for (Kivvy::CargoType type : types) {
-        holders.push_back(Kivvy::CargoHolder{type, {}, {}});
+        holders.emplace_back().cargoType = type;
     }
     return holders;
 }

@@ -22,6 +22,9 @@
 #include "fleet/TruckData.h"
 #include "fleet/TruckView.h"
 #include "support/HeadlessScene.h"
+#include "world/Cargo.h"
+#include "world/CargoView.h"
+#include "world/NamedData.h"
 #include "world/WorldContent.h"
 
 using namespace Kivvy;
@@ -63,6 +66,28 @@ protected:
         return views;
     }
 
+    // A job in every slot of the truck and its equipped trailer, each with a picture of its kind, shown on its
+    // slot; each picture must stand on its own slot's anchor.
+    void LoadEverySlot(Truck& truck) {
+        static constexpr const char* PICTURES[] = {"cargo/crates/wooden_crate", "cargo/animals/cattle",
+                                                   "cargo/frozen_goods/ice_cream", "cargo/super_heavy_loads/excavator",
+                                                   "cargo/liquids/milk"};
+        for (CargoHolder& holder : truck.AllCargoHolders()) {
+            auto& entry = *entries.emplace_back(std::make_unique<NamedSprite>());
+            entry.sprite = PICTURES[static_cast<int>(holder.cargoType)];
+            CargoData record;
+            record.cargoType = holder.cargoType;
+            auto& job = *jobs.emplace_back(std::make_unique<Cargo>(record, &entry));
+            ASSERT_TRUE(truck.LoadCargo(job));
+        }
+        truck.ReparentAllCargo();
+        SCOPED_TRACE(truck.uid);
+        for (const CargoHolder& holder : truck.AllCargoHolders()) {
+            ASSERT_NE(holder.cargo->view.Get(), nullptr);
+            EXPECT_EQ(holder.cargo->view->Parent(), holder.cargoHolder.Get());
+        }
+    }
+
     void Save(const char* file) {
         scene.Step();
         if (const char* folder = std::getenv("KIVVY_SCREENSHOTS")) {
@@ -74,6 +99,8 @@ protected:
     std::unique_ptr<TruckCatalog> catalog;
     std::vector<std::unique_ptr<Truck>> trucks;
     std::vector<TruckData> records;
+    std::vector<std::unique_ptr<NamedSprite>> entries; // before the jobs, which show them
+    std::vector<std::unique_ptr<Cargo>> jobs;
     Engine::Random random{3};
     KivvyTest::HeadlessScene scene;
 };
@@ -105,9 +132,6 @@ TEST_F(TruckArtTest, EveryBodyHasItsPaintRegionsAndTurningWheels) {
                                    sprite->PointsNamed("spoke").size();
         const bool isTruck = dynamic_cast<const Truck*>(vehicle) != nullptr;
         EXPECT_GE(wheels, isTruck ? 2u : 1u) << "a truck stands on two axles, a trailer on one at least";
-        if (isTruck) {
-            EXPECT_EQ(sprite->PointsNamed("driver").size(), 1u) << "one driver seat";
-        }
     }
     for (const char* name : {"trucks/wheel_", "trucks/hub_", "trucks/spoke_"}) {
         for (int frame = 0; frame < VehicleView::WHEEL_FRAME_COUNT; ++frame) {
@@ -116,6 +140,69 @@ TEST_F(TruckArtTest, EveryBodyHasItsPaintRegionsAndTurningWheels) {
     }
     for (const char* name : {"trucks/refuel_oil", "trucks/refuel_electric", "trucks/refuel_horses"}) {
         EXPECT_NE(assets.Sprites().Find(name), nullptr) << name;
+    }
+}
+
+// Where the cargo and the driver show must be on the drawn vehicle: every slot's anchor and every cab window lie
+// inside their picture.
+TEST_F(TruckArtTest, EveryCargoSlotAndCabWindowLiesOnItsPicture) {
+    const Engine::Assets& assets = KivvyTest::TestAssets();
+    const auto inside = [](const Engine::Sprite& picture, Engine::Vector2Int point) {
+        return point.x >= 0 && point.y >= 0 && point.x <= picture.Width() && point.y <= picture.Height();
+    };
+    std::set<std::string> checked;
+    const auto checkHolders = [&](const Vehicle& vehicle) {
+        if (!checked.insert(vehicle.uid).second) {
+            return;
+        }
+        SCOPED_TRACE(vehicle.uid);
+        const Engine::Sprite* picture = assets.Sprites().Find(vehicle.sprite);
+        ASSERT_NE(picture, nullptr);
+        for (std::size_t i = 0; i < vehicle.cargoHolders.size(); ++i) {
+            SCOPED_TRACE("holder " + std::to_string(i));
+            const auto& at = vehicle.cargoHolders[i].anchorPixel;
+            ASSERT_TRUE(at.has_value()) << "every slot shows its cargo somewhere";
+            EXPECT_TRUE(inside(*picture, *at)) << at->x << "," << at->y;
+        }
+    };
+    for (const auto& truck : trucks) {
+        checkHolders(*truck);
+        for (const auto& trailer : truck->trailers) {
+            checkHolders(*trailer);
+        }
+        SCOPED_TRACE(truck->uid);
+        const Engine::Sprite* picture = assets.Sprites().Find(truck->sprite);
+        ASSERT_NE(picture, nullptr);
+        const Engine::IntRect window = truck->driverWindow;
+        EXPECT_FALSE(window.Empty()) << "a cab window";
+        EXPECT_TRUE(inside(*picture, {window.x, window.y}) &&
+                    inside(*picture, {window.x + window.width, window.y + window.height}));
+    }
+}
+
+// Every truck and trailer with a job in every slot and its driver in the cab, its hold as authored and then
+// toggled; each job's picture stands on its own slot, and shows exactly while the hold does.
+TEST_F(TruckArtTest, EveryVehicleCarriesItsCargoOnItsSlotsAndItsDriverInTheCab) {
+    const std::vector<TruckView*> views = Lineup(4, 80, 36);
+    for (const auto& truck : trucks) {
+        LoadEverySlot(*truck);
+    }
+    Save("trucks_cargo_authored_hold.png");
+    for (const auto& truck : trucks) {
+        truck->ToggleCargoHold();
+        SCOPED_TRACE(truck->uid);
+        const bool holdShown = truck->View()->IsCargoHoldActive();
+        EXPECT_EQ(holdShown, !truck->isCargoHoldActive);
+        for (const Cargo* job : truck->AllCargo()) {
+            EXPECT_EQ(job->view->ActiveInHierarchy(), holdShown);
+        }
+    }
+    Save("trucks_cargo_toggled_hold.png");
+    for (TruckView* view : views) {
+        SCOPED_TRACE(view->Name());
+        ASSERT_NE(view->DriverContainer(), nullptr);
+        EXPECT_EQ(view->Driver()->Parent(), view->DriverContainer());
+        EXPECT_GT(view->DriverContainer()->SiblingIndex(), view->Body()->SiblingIndex()) << "the cab's driver shows";
     }
 }
 
@@ -176,6 +263,7 @@ TEST_F(TruckArtTest, EveryTrailerHitchedToATruckThatTowsItAndTheThreeRefuelVehic
         }
         ASSERT_NE(trailer, nullptr);
         ASSERT_TRUE(truck.EquipTrailer(trailer));
+        LoadEverySlot(truck);
         shown.insert(trailer->uid);
         scene.Step(0);
         // The trailer's hitch meets the truck's back: they overlap by at most one art pixel.
@@ -198,6 +286,10 @@ TEST_F(TruckArtTest, EveryTrailerHitchedToATruckThatTowsItAndTheThreeRefuelVehic
         left += truck.View()->Size().x + 40;
     }
     Save("trucks_trailers_refuel.png");
+    for (const auto& truck : trucks) {
+        truck->ToggleCargoHold();
+    }
+    Save("trucks_trailers_toggled_hold.png");
 }
 
 } // namespace

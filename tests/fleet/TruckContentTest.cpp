@@ -285,6 +285,14 @@ TEST(TruckCatalogTest, BrokenContentNamesTheFileTheEntryAndTheRule) {
          "trucks.json: truck 0 \"a\": \"unlockLevel\" must be below 100"},
         {"unknown trailer", [](Json& t, Json&, Json&) { t["trucks"][0]["trailers"] = {"box"}; },
          "trucks.json: truck 0 \"a\": trailer 0 names no trailer of trailers.json"},
+        {"cargo slot off the picture",
+         [](Json& t, Json&, Json&) {
+             t["trucks"][0]["holders"] = Json::parse(R"([{"type": "Crate", "at": [-1, 3]}])");
+         },
+         "trucks.json: truck 0 \"a\": holder 0 \"at\" must be [x, y] in whole pixels from 0 to 256"},
+        {"driver without a seat",
+         [](Json& t, Json&, Json&) { t["trucks"][0]["driver"] = Json::parse(R"({"window": [9, 6, 7, 5]})"); },
+         "trucks.json: truck 0 \"a\": \"driver\" must be {\"window\": [x, y, width, height], \"seat\": [x, y]}"},
         {"unknown reward truck", [](Json& t, Json&, Json&) { t["campaign24TruckReward"] = "b"; },
          "trucks.json: top level: \"campaign24TruckReward\" names no truck"},
         {"part of no truck", [](Json&, Json&, Json& p) { p["parts"][0]["truck"] = "b"; },

@@ -350,7 +350,7 @@ TEST_F(TruckViewTest, TogglingTheHoldTwiceRestoresTheOrderAtCreation) {
         EXPECT_TRUE(view->TrailerView(*trailer)->IsCargoHoldActive()) << trailer->uid;
     }
 
-    view->Driver()->MoveToFirst(); // whatever moved meanwhile goes back too
+    view->DriverContainer()->MoveToFirst(); // whatever moved meanwhile goes back too
     truck->ToggleCargoHold();
     EXPECT_FALSE(view->CargoHold()->ActiveSelf());
     EXPECT_EQ(RigOrder(), created);

@@ -32,11 +32,14 @@
 #include "ui/InGameNotificationSystem.h"
 #include "ui/NotifiableNodeNotification.h"
 #include "ui/Shop.h"
+#include "world/Cargo.h"
+#include "world/CargoView.h"
 #include "world/City.h"
 #include "world/CityData.h"
 #include "world/CityDetails.h"
 #include "world/CitySign.h"
 #include "world/JobSelectionMap.h"
+#include "world/JobSystem.h"
 
 using namespace Kivvy;
 using KivvyTest::GameSceneHarness;
@@ -216,6 +219,50 @@ TEST_F(CityScreenTest, ATruckStandingInTheCityIsShownWithItsFuelAndLoad) {
 
     Screen().Hide(false);
     EXPECT_EQ(Screen().truckHolder.Get()->ChildCount(), 0u) << "the view goes to the hidden holder";
+}
+
+// The cargo button opens the standing truck's hold: its jobs show on their slots, compacted when the screen
+// opened, and hide again on the second press.
+TEST_F(CityScreenTest, TheCargoButtonShowsTheTrucksJobsOnTheirSlots) {
+    CityData& losAngeles = Named("Los Angeles");
+    Truck& truck = *TheGame().FindTruck("mule");
+    ASSERT_TRUE(truck.GrantReward(TheGame(), Analytics::Source::BuyTruck, "test"));
+    truck.MoveToCity(losAngeles);
+    ASSERT_FALSE(truck.isCargoHoldActive) << "a box truck: its hold starts closed";
+    std::vector<CargoHandle> jobs;
+    for (int i = 0; i < 2; ++i) {
+        CargoData record;
+        record.currentCity = record.startCity = &losAngeles;
+        record.endCity = &Named("San Diego");
+        record.cargoType = CargoType::Crate;
+        jobs.push_back(TheGame().Jobs()->CreateCargoFromCargoData(record));
+        ASSERT_TRUE(truck.LoadCargo(*jobs.back()));
+    }
+    // A gap in the slots: the screen closes it up when it opens.
+    truck.cargoHolders[2].cargo = truck.cargoHolders[1].cargo;
+    truck.cargoHolders[1].cargo.Reset();
+
+    Screen().Load(&losAngeles, &truck);
+    const std::vector<Cargo*> carried{jobs[0].Get(), jobs[1].Get()};
+    EXPECT_EQ(truck.AllCargo(), carried);
+    const auto picturesShown = [&] {
+        std::vector<bool> shown;
+        for (std::size_t i = 0; i < truck.cargoHolders.size(); ++i) {
+            const CargoHolder& holder = truck.cargoHolders[i];
+            const Cargo* job = holder.cargo.Get();
+            EXPECT_TRUE(job == nullptr || (job->view && job->view->Parent() == holder.cargoHolder.Get())) << i;
+            shown.push_back(job != nullptr && job->view && job->view->ActiveInHierarchy());
+        }
+        return shown;
+    };
+    EXPECT_EQ(picturesShown(), (std::vector<bool>{false, false, false})) << "the hold is closed";
+    ASSERT_TRUE(Screen().toggleCargoButton.Get()->ActiveInHierarchy());
+    EXPECT_TRUE(harness->Press(*Screen().toggleCargoButton.Get()));
+    EXPECT_EQ(picturesShown(), (std::vector<bool>{true, true, false}));
+    harness->Advance(1.0 / 60.0);
+    KeepScreenshot("city_cargo_shown.png");
+    EXPECT_TRUE(harness->Press(*Screen().toggleCargoButton.Get()));
+    EXPECT_EQ(picturesShown(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(CityScreenTest, ClosingACityIsRefusedWithTheFirstFailingReason) {

@@ -22,6 +22,7 @@
 #include "world/ArrowSpriteCollection.h"
 #include "world/Cargo.h"
 #include "world/CargoSelector.h"
+#include "world/CargoView.h"
 #include "world/CityData.h"
 #include "world/JobSelectionMap.h"
 #include "world/JobSystem.h"
@@ -149,6 +150,17 @@ TEST_F(JobSelectionMapTest, MainRoadLoadTwoJobsClickTwoCitiesDriveOffAndGetPaidO
     EXPECT_TRUE(harness.Press(*screen.confirmButton.Get()));
     EXPECT_TRUE(HasFlag(truck->State(), TruckState::EnRoute));
     EXPECT_EQ(truck->AllCargo(), (std::vector<Cargo*>{&first, &second})) << "the jobs ride along";
+    // Picked up: each job's picture stands on its own slot of the truck.
+    const CargoHolderList slots = truck->AllCargoHolders();
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        const Cargo* job = slots[i].cargo.Get();
+        ASSERT_NE(job, nullptr);
+        ASSERT_NE(job->view.Get(), nullptr);
+        EXPECT_EQ(job->view->Parent(), slots[i].cargoHolder.Get());
+        EXPECT_TRUE(job->view->ActiveSelf());
+    }
+    const Engine::Weak<CargoView> firstPicture = first.view;
     EXPECT_EQ(TheGame().PlayerWallet().AmountOf(CurrencyType::Coins), coinsBefore - cost.Amount);
     EXPECT_FALSE(screen.ActiveSelf()) << "the screen gave way";
     EXPECT_EQ(City("San Diego").cargo.size(), 1u) << "the animal job waits in the city again";
@@ -162,6 +174,8 @@ TEST_F(JobSelectionMapTest, MainRoadLoadTwoJobsClickTwoCitiesDriveOffAndGetPaidO
     EXPECT_TRUE(HasFlag(truck->State(), TruckState::InCity));
     EXPECT_FALSE(firstHandle) << "delivered jobs are gone";
     EXPECT_FALSE(secondHandle);
+    EXPECT_EQ(firstPicture.Get(), nullptr) << "and their pictures left the truck";
+    EXPECT_EQ(slots[0].cargoHolder->ChildCount(), 0u);
     EXPECT_EQ(TheGame().PlayerWallet().AmountOf(CurrencyType::Coins), coinsBefore - cost.Amount + 95);
 }
 
