@@ -9,6 +9,8 @@
 #include "app/KivvyApp.h"
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
 #include "progression/ForcedTutorial.h"
 #include "progression/ForcedTutorialView.h"
@@ -110,15 +112,15 @@ TEST_F(AppCloudSyncTest, LinkingToAnAccountWithACloudSaveOffersTheChoiceAndKeepi
         EXPECT_TRUE(application.SaveScreenshot(std::filesystem::path(shots) / "app_link_save_choice.png"));
     }
 
+    int loads = 0;
+    Engine::ScopedConnection loaded = host.Scenes()->onSceneLoaded.Add([&loads](Engine::Scene&) { ++loads; });
     ASSERT_TRUE(KivvyTest::PressTopDialogButton("KEEP CLOUD"));
-    for (int frame = 0; frame < 1800 && (host.ActiveGame() == nullptr || host.ActiveGame() == device ||
-                                         !Kivvy::Game::Initialized);
-         ++frame) {
+    for (int frame = 0; frame < 1800 && !(loads > 0 && Kivvy::Game::Initialized); ++frame) {
         Step(application);
     }
+    ASSERT_EQ(loads, 1) << "keeping the cloud restarts the game scene";
     Kivvy::Game* restarted = host.ActiveGame();
     ASSERT_NE(restarted, nullptr);
-    ASSERT_NE(restarted, device) << "keeping the cloud restarts the game scene";
     EXPECT_EQ(Zindo(*restarted), played) << "the restart loaded the copy the keep-cloud read found";
     EXPECT_FALSE(Kivvy::Game::SaveConflictPending);
     const Engine::PreferenceStore& store = restarted->Context().preferences;

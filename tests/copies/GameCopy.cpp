@@ -57,17 +57,19 @@ struct Copy {
         return top != nullptr ? top->Header() : "none";
     }
 
-    // Frames until the game scene runs and nothing of the cloud is under way, or half a minute of frames.
+    // Frames until, for half a second in a row, the same game scene runs and nothing of the cloud is under way (a
+    // scene restart asked for in one frame happens in the next); at most two minutes of frames.
     void Settle() {
-        for (int frame = 0; frame < 1800; ++frame) {
+        const Kivvy::Game* settled = nullptr;
+        int quietFrames = 0;
+        for (int frame = 0; frame < 7200 && quietFrames < 30; ++frame) {
             Step();
             Kivvy::Game* game = host.ActiveGame();
             const bool quiet = game != nullptr && Kivvy::Game::Initialized && !game->CloudSync().cloudSaveInProgress &&
                                !game->CloudSync().cloudReadInProgress &&
                                !Kivvy::Settings::AccountActionInProgress && TopHeader() != "Please wait";
-            if (quiet && frame >= 30) {
-                return;
-            }
+            quietFrames = quiet && game == settled ? quietFrames + 1 : 0;
+            settled = game;
         }
     }
 
