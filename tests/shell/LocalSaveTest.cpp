@@ -266,6 +266,7 @@ TEST(LocalSaveChoiceTest, WithoutAnAccountTheDeviceSaveIsPlayedAndANewerCloudCop
         GameSceneHarness first;
         first.Start();
         first.Game().saveData.username = "device";
+        first.Game().saveData.musicOn = false;
         first.Game().SaveGame();
         deviceText = first.store->GetString(Game::SAVE_DATA_KEY);
     }
@@ -285,6 +286,7 @@ TEST(LocalSaveChoiceTest, WithoutAnAccountTheDeviceSaveIsPlayedAndANewerCloudCop
     adopting.store->SetString(Game::SAVE_DATA_KEY, deviceText);
     adopting.Start();
     EXPECT_EQ(adopting.Game().saveData.username, "cloud") << "never synced: the cloud copy is newer";
+    EXPECT_FALSE(adopting.Game().saveData.musicOn) << "a document without the sound settings keeps the device's";
     EXPECT_FALSE(adopting.Game().CloudSync().adoptedCloudSaveTime.has_value()) << "written to the device at start-up";
     EXPECT_EQ(adopting.store->GetString(Game::LAST_SAVED_TIME), Kivvy::SaveTimestamps::Format(document->LastSavedTime));
     EXPECT_EQ(adopting.store->GetString(Game::LAST_CLOUD_SYNC_TIME), Kivvy::SaveTimestamps::Format(document->LastSavedTime));
