@@ -154,6 +154,11 @@ void KivvyApp::Start(Engine::Application& application) {
         context.notifications = notifications.get();
         context.signedInAccountId = [] { return FirebaseHandler::UserId(); };
         context.accounts = &accounts;
+        // A restart after the player kept the cloud copy loads what the latest read found.
+        cloudAtLoad = AppCloudSync::StateOfLastRead();
+        context.cloud = &cloudAtLoad;
+        context.cloudSync = &cloudSync;
+        context.cloudSyncPorts = &AppCloudSync::FillPorts;
         context.os = os.get();
         context.quitApplication = [&application] { application.RequestQuit(); };
         context.restartScene = [this] { (void)scenes->RestartScene(); };

@@ -7,6 +7,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/DrawList.h"
+#include "app/AppCloudSync.h"
 #include "services/AdsManager.h"
 #include "services/GDPRConsent.h"
 #include "shell/GameContext.h"
@@ -68,6 +69,8 @@ public:
     Engine::InputSystem& Input() { return input; }
     Engine::AudioOutput* Audio() const { return audio.get(); }
     Engine::Os* Os() const { return os.get(); }
+    // The backend client on the local cloud file; none before the start.
+    Platform::LocalCloudClient* Cloud() const { return cloud.get(); }
     // The controller of the active scene, when it is the game scene.
     Game* ActiveGame() const;
     // The boot scene's picture: the game's name on a panel over the road (the game scene shows it as its
@@ -110,6 +113,8 @@ private:
     std::unique_ptr<Platform::LocalCloudClient> cloud;
     std::unique_ptr<Platform::LocalIdentitySignInService> identitySignIn;
     FirebaseAccountActions accounts; // the settings screen's link, unlink and delete
+    AppCloudSync cloudSync{[this] { return ActiveGame(); }}; // the settings screen's view of the game's sync
+    CloudSaveState cloudAtLoad; // the last cloud read, taken each time the game scene is built
     std::unique_ptr<WorldContent> world;
     std::unique_ptr<CargoContent> cargo;
     std::unique_ptr<TruckCatalog> trucks;

@@ -868,6 +868,16 @@ void LocalCloudClient::LoadOutbox() {
     }
 }
 
+void LocalCloudClient::Reconnect() {
+    if (connection == Connection::Online) {
+        return;
+    }
+    connection = Connection::Online;
+    if (!outbox.empty()) {
+        DeliverOutbox();
+    }
+}
+
 void LocalCloudClient::DeliverOutbox() {
     // A write from an account this device has since signed out of is never delivered.
     const std::string current = SessionToken();

@@ -78,6 +78,8 @@ public:
     CloudOperation<IdentitySignInResult> IdentityToken(const std::string& subject);
 
     bool IsOffline() const { return connection == Connection::Offline; }
+    // The connection comes back: server calls work again and the waiting writes go out.
+    void Reconnect();
     // Writes made offline and not yet delivered.
     std::size_t OutboxSize() const { return outbox.size(); }
 

@@ -170,22 +170,7 @@ void FirebaseHandler::ForgetCloudSave() {
 }
 
 Engine::Result<FirebaseHandler::PlayerDataRecord> FirebaseHandler::ToPlayerData(const DocumentValue& document) {
-    if (document.AsMap() == nullptr) {
-        return Engine::Error{"the document is a " + std::string(DocumentValue::TypeName(document.GetType())) +
-                             ", not a map"};
-    }
-    const std::pair<std::string_view, DocumentValue::Type> fields[] = {
-        {"UserData", DocumentValue::Type::Map},
-        {"SaveData", DocumentValue::Type::Map},
-        {"LastSavedTime", DocumentValue::Type::Timestamp}};
-    for (const auto& [key, type] : fields) {
-        const DocumentValue* field = document.Find(key);
-        if (field != nullptr && field->GetType() != type && !field->IsNull()) {
-            return Engine::Error{std::string(key) + " is a " + DocumentValue::TypeName(field->GetType()) + ", not a " +
-                                 DocumentValue::TypeName(type)};
-        }
-    }
-    return document;
+    return PlayerDataRecord::FromDocument(document);
 }
 
 Platform::AsyncOperation<void> FirebaseHandler::LoadFromCloud() {
@@ -219,7 +204,7 @@ Platform::AsyncOperation<void> FirebaseHandler::LoadFromCloud() {
                 Engine::Log::Info("[FirebaseHandler] Converting saves to PlayerData");
                 auto converted = ToPlayerData(outcome.Value().data);
                 if (converted) {
-                    playerData = std::move(*converted);
+                    playerData = std::make_shared<const PlayerDataRecord>(std::move(*converted));
                     cloudReadResult = CloudReadOutcome::Loaded;
                 } else {
                     const CloudError error = CloudError::Of(INVALID_DOCUMENT, converted.Error().message);
@@ -305,10 +290,10 @@ Engine::Routine FirebaseHandler::TryLoadFromCloud(std::function<void()> finished
 }
 
 Engine::Routine FirebaseHandler::TryRefreshCloudSave(std::function<void(bool)> finished) {
-    std::optional<PlayerDataRecord> previousData = playerData;
+    std::shared_ptr<const PlayerDataRecord> previousData = playerData;
     const CloudReadOutcome previousResult = cloudReadResult;
     co_await TryLoadFromCloud(nullptr);
-    const bool refreshed = cloudReadResult == CloudReadOutcome::Loaded && playerData.has_value();
+    const bool refreshed = cloudReadResult == CloudReadOutcome::Loaded && playerData != nullptr;
     if (!refreshed) {
         playerData = std::move(previousData);
         cloudReadResult = previousResult;

@@ -2,16 +2,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "cloud/PlayerData.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Result.h"
 #include "engine/core/Routine.h"
 #include "platform/AsyncOperation.h"
 #include "platform/AuthService.h"
 #include "platform/DocumentValue.h"
+#include "shell/CloudSync.h"
 
 namespace Engine {
 class PreferenceStore;
@@ -47,9 +50,8 @@ class FirebaseHandler {
 public:
     enum class CloudReadOutcome { NotAttempted = 0, Failed = 1, Missing = 2, Loaded = 3 };
 
-    // The document a read keeps: the body of the account's cloud save. It becomes the game's PlayerData at
-    // one place, ToPlayerData.
-    using PlayerDataRecord = Platform::DocumentValue;
+    // The document a read keeps: the body of the account's cloud save, read whole by ToPlayerData.
+    using PlayerDataRecord = Kivvy::PlayerData;
 
     // Where the account's document lives: the collection and the document id.
     struct DocumentReference {
@@ -59,8 +61,9 @@ public:
 
     using Services = FirebaseServices;
 
-    static constexpr std::string_view LINK_REWARD_KEY = "linkRewardClaimed";
-    static constexpr std::string_view LINK_REWARD_PENDING_KEY = "linkRewardPending";
+    // The device keys of the link reward, kept by the save sync.
+    static constexpr std::string_view LINK_REWARD_KEY = CloudSync::LINK_REWARD_KEY;
+    static constexpr std::string_view LINK_REWARD_PENDING_KEY = CloudSync::LINK_REWARD_PENDING_KEY;
     static constexpr std::string_view COLLECTION = "CloudSaves";
     // An account with no provider linked has only the backend's own entry.
     static constexpr std::size_t anonymousProviderCount = 1;
@@ -101,7 +104,9 @@ public:
     static bool LinkRewardPending();
 
     // The document of the last read that loaded one; null otherwise.
-    static const PlayerDataRecord* PlayerData() { return playerData ? &*playerData : nullptr; }
+    static const PlayerDataRecord* PlayerData() { return playerData.get(); }
+    // The same document, kept by a holder for as long as it needs it; a later read does not change it.
+    static std::shared_ptr<const PlayerDataRecord> SharedPlayerData() { return playerData; }
     static CloudReadOutcome CloudReadResult() { return cloudReadResult; }
     static bool CloudStateIsKnown();
     static std::string SaveDataIdentifier() { return UserId(); }
@@ -137,7 +142,7 @@ private:
 
     static inline Services services;
     static inline FirebaseInitializationState state = FirebaseInitializationState::Uninitialized;
-    static inline std::optional<PlayerDataRecord> playerData;
+    static inline std::shared_ptr<const PlayerDataRecord> playerData;
     static inline CloudReadOutcome cloudReadResult = CloudReadOutcome::NotAttempted;
     static inline bool collectionCached = false;
     // Bumped by every install and every read: an answer that arrives for an earlier one is ignored.

@@ -16,10 +16,7 @@ CloudSnapshot CloudSnapshotOfLastRead() {
     snapshot.result = static_cast<CloudReadResult>(FirebaseHandler::CloudReadResult());
     snapshot.documentRead = FirebaseHandler::PlayerData() != nullptr;
     if (snapshot.documentRead) {
-        const Platform::DocumentValue* stamp = FirebaseHandler::PlayerData()->Find("LastSavedTime");
-        if (stamp != nullptr && stamp->AsTimestamp() != nullptr) {
-            snapshot.cloudTime = stamp->AsTimestamp()->ToDateTime();
-        }
+        snapshot.cloudTime = FirebaseHandler::PlayerData()->LastSavedTime;
     }
     return snapshot;
 }
@@ -65,7 +62,7 @@ void Game::MakeCloudSync() {
         }
     };
     if (context.cloudSyncPorts) {
-        context.cloudSyncPorts(ports);
+        context.cloudSyncPorts(*this, ports);
     }
     cloudSync = std::make_unique<Kivvy::CloudSync>(std::move(ports), SaveConflictPending, localProgressDeleted,
                                                    AccountDeletionInProgress);

@@ -26,6 +26,7 @@ class CargoContent;
 struct CloudSaveState;
 struct CloudSyncPorts;
 class EnRouteBackgroundData;
+class Game;
 class IAccountActions;
 class ICloudSyncActions;
 class IDialogPort;
@@ -74,7 +75,7 @@ struct GameContext {
     ICloudSyncActions* cloudSync = nullptr;
     // Fills the cloud store's side of the save sync (account, upload, reads, backup, dialogs); none: nothing
     // is uploaded.
-    std::function<void(CloudSyncPorts&)> cloudSyncPorts;
+    std::function<void(Game&, CloudSyncPorts&)> cloudSyncPorts;
     std::vector<ProgressionLevelPointsPair> xpProgressionLevels; // the player experience table
 };
 

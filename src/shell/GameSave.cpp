@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "cloud/PlayerData.h"
 #include "economy/SpecialOffersSystem.h"
 #include "engine/core/Random.h"
 #include "engine/json/Json.h"
@@ -72,7 +73,8 @@ void Game::LoadGame() {
     saveData.InitializeCitiesDict(world.Cities());
 
     const CloudSaveState cloud = context.cloud != nullptr ? *context.cloud : CloudSaveState{};
-    cloudSync->LoadRecord({cloud.readResult, cloud.saveText.has_value(), cloud.savedTime});
+    cloudSync->LoadRecord({cloud.readResult, cloud.document != nullptr,
+                           cloud.document != nullptr ? cloud.document->LastSavedTime : Engine::DateTime()});
     saveData.MigrateLocalTimestampsToUtc();
 
     LoadTrucks();
@@ -148,12 +150,27 @@ void Game::KeepUnreadableSave(const std::string& text) {
 
 bool Game::AdoptCloudCopy() {
     const CloudSaveState* cloud = context.cloud;
-    // An unreadable cloud copy is never adopted over the device save.
-    if (cloud != nullptr && cloud->saveText && ReadSaveText(*cloud->saveText, "cloud")) {
-        return true;
+    if (cloud == nullptr || cloud->document == nullptr) {
+        ExtensionMethods::ThisObjectLogWarning(*this, "No cloud save was read; loading the device save instead");
+        LoadFromLocal();
+        return false;
     }
-    LoadFromLocal();
-    return false;
+    // A record of our own to populate from (the read document stays as it was read for the save choice). It was
+    // read whole once, so this cannot fail; should it, the device save plays.
+    auto copied = FirestoreSaveData::FromDocument(cloud->document->SaveData.ToDocument());
+    if (!copied) {
+        ExtensionMethods::ThisObjectLogError(*this, "The cloud save cannot be read (" + copied.Error().message +
+                                                        "); loading the device save instead");
+        LoadFromLocal();
+        return false;
+    }
+    ExtensionMethods::ThisObjectLog(*this, "Loading game from the cloud save");
+    FirestoreSaveData& record = *copied;
+    if (context.preferences.HasKey(SAVE_DATA_KEY)) {
+        record.DeviceSaveText = context.preferences.GetString(SAVE_DATA_KEY);
+    }
+    record.PopulateData(saveData);
+    return true;
 }
 
 void Game::PersistAdoptedCloudSave() { cloudSync->PersistAdoptedCloudSave(); }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include <memory>
 
 #include "engine/core/DateTime.h"
 
@@ -10,12 +9,12 @@ namespace Kivvy {
 // What the boot's cloud read found.
 enum class CloudReadResult { NotAttempted = 0, Failed = 1, Missing = 2, Loaded = 3 };
 
-// What the cloud read left for the load. Until the cloud save exists this is the stand-in of a player with no
-// account: nothing was read.
+class PlayerData;
+
+// What the cloud read left for the load: its outcome and the document it read, whole.
 struct CloudSaveState {
     CloudReadResult readResult = CloudReadResult::NotAttempted;
-    std::optional<std::string> saveText; // the document's save record in the device-save form; none: nothing read
-    Engine::DateTime savedTime;          // the document's save time
+    std::shared_ptr<const PlayerData> document; // none: no document was read
 };
 
 // The side the player keeps when the device save and the cloud copy disagree; the other side loses.

@@ -29,10 +29,8 @@ public:
     static constexpr int ACCOUNT_ACTION_TIMEOUT_SECONDS = 90;
     // How long a deletion waits for a running upload before it deletes.
     static constexpr double UPLOAD_SETTLE_SECONDS = 15;
-    static constexpr int LINK_REWARD_ZINDO = 200;
     // Absent means on; on when it is 1.
     static constexpr std::string_view TWO_FINGER_ZOOM_KEY = "twoFingerZoomOn";
-    static constexpr std::string_view LINK_REWARD_PENDING_KEY = "linkRewardPending";
 
     // A link, unlink or delete is running: no upload and no in-run cloud read meanwhile. Process-wide.
     static inline bool AccountActionInProgress = false;

@@ -148,7 +148,7 @@ void Settings::OnDataReloaded(int actionId, CloudReadResult readResult) {
     const bool rewardClaimed = LinkRewardClaimed();
     if (!rewardClaimed && controller != nullptr) {
         Engine::PreferenceStore& preferences = controller->Context().preferences;
-        preferences.SetInt(LINK_REWARD_PENDING_KEY, 1);
+        preferences.SetInt(Kivvy::CloudSync::LINK_REWARD_PENDING_KEY, 1);
         if (!preferences.Flush()) {
             ExtensionMethods::ThisObjectLogWarning(*this, "The pending link reward could not be written yet");
         }
@@ -169,7 +169,7 @@ void Settings::OnDataReloaded(int actionId, CloudReadResult readResult) {
     }
     std::string content = "Your account was successfully linked!";
     if (!cloudSaveFound && !rewardClaimed) {
-        content += " " + std::to_string(LINK_REWARD_ZINDO) + " zindo reward was granted!";
+        content += " " + std::to_string(Kivvy::CloudSync::LINK_REWARD_ZINDO) + " zindo reward was granted!";
     }
     ButtonData awesome = DialogSystem::AWESOME_BUTTON;
     awesome.action = OnScreen(*this, [cloudSaveFound](Settings& s) { s.OnLinkedDialogConfirmed(cloudSaveFound); });

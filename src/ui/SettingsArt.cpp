@@ -166,7 +166,7 @@ void BuildAccountPanel(Settings& settings, Engine::Node& page, const Engine::Ass
         unused->SetActive(false);
     }
     OnClick(link, settings, [](Settings& s) { s.OnLinkAccountClick(); });
-    const std::string reward = "LINK ACCOUNT +" + std::to_string(Settings::LINK_REWARD_ZINDO) +
+    const std::string reward = "LINK ACCOUNT +" + std::to_string(Kivvy::CloudSync::LINK_REWARD_ZINDO) +
                                ExtensionMethods::GetCurrencyIcon(CurrencyType::Zindo);
     struct Caption {
         const char* name;

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
-#include <sys/wait.h>
-
+#include "support/CommandOutput.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -14,18 +11,9 @@ namespace {
 std::string RunCopy(const std::filesystem::path& cloud, const std::filesystem::path& device, const std::string& steps) {
     const std::string command = "'" + std::string(KIVVY_CLOUD_COPY) + "' --cloud '" + cloud.string() + "' --device '" +
                                 device.string() + "' " + steps + " 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    return output;
+    const KivvyTest::CommandRun run = KivvyTest::RunCommand(command);
+    EXPECT_TRUE(run.exitedWithZero) << run.output;
+    return run.output;
 }
 
 std::string UidIn(const std::string& output) {

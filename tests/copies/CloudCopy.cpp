@@ -2,7 +2,8 @@
 // local cloud file. Runs the given steps in order and says what each found, one line each, on standard output.
 //
 //   cloud-copy --cloud FILE --device FOLDER [--offline] STEP...
-//   login | uid | write N | read | write-to ID N | read-from ID | link INDEX (of the picker's test identities)
+//   login | uid | write XP | read | write-to ID XP | read-from ID | link INDEX (of the picker's test identities)
+// A save is told apart by its experience points.
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
             std::printf("uid %s\n", FirebaseHandler::UserId().c_str());
         } else if (step == "write" && hasValue) {
             const Platform::DocumentValue save(
-                Platform::DocumentMap{{"Coins", static_cast<std::int64_t>(std::stoll(args[++next]))}});
+                Platform::DocumentMap{{"playerXp", static_cast<std::int64_t>(std::stoll(args[++next]))}});
             auto written = FirebaseHandler::SaveToCloud(save, Engine::DateTime(2025, 1, 1, Engine::DateTimeKind::Utc));
             copy.Settle([&written] { return written.IsCompleted(); });
             std::printf("write %s\n",
@@ -104,13 +105,10 @@ int main(int argc, char** argv) {
         } else if (step == "read") {
             copy.runner.Start(FirebaseHandler::TryLoadFromCloud(nullptr), copy.clock);
             copy.Settle();
-            const Platform::DocumentValue* data = FirebaseHandler::PlayerData();
-            const Platform::DocumentValue* coins =
-                data != nullptr && data->Find("SaveData") != nullptr ? data->Find("SaveData")->Find("Coins") : nullptr;
+            const Kivvy::PlayerData* data = FirebaseHandler::PlayerData();
             const char* outcomes[] = {"NotAttempted", "Failed", "Missing", "Loaded"};
             std::printf("read %s %lld\n", outcomes[static_cast<int>(FirebaseHandler::CloudReadResult())],
-                        coins != nullptr && coins->AsInteger() != nullptr ? static_cast<long long>(*coins->AsInteger())
-                                                                          : -1LL);
+                        data != nullptr ? static_cast<long long>(data->SaveData.XP) : -1LL);
         } else if ((step == "write-to" && next + 2 < args.size()) || (step == "read-from" && hasValue)) {
             const std::string id = args[++next];
             if (step == "write-to") {
@@ -118,7 +116,7 @@ int main(int argc, char** argv) {
                     "CloudSaves", id,
                     Platform::DocumentValue(Platform::DocumentMap{
                         {"SaveData", Platform::DocumentValue(Platform::DocumentMap{
-                                         {"Coins", static_cast<std::int64_t>(std::stoll(args[++next]))}})}}));
+                                         {"playerXp", static_cast<std::int64_t>(std::stoll(args[++next]))}})}}));
                 copy.Settle([&write] { return write.IsCompleted(); });
                 std::printf("%s %s\n", step.c_str(),
                             Platform::OutcomeOf(write) ? "ok" : Platform::OutcomeOf(write).Error().kind.c_str());
@@ -132,10 +130,9 @@ int main(int argc, char** argv) {
                     std::printf("%s missing\n", step.c_str());
                 } else {
                     const Platform::DocumentValue* save = outcome.Value().data.Find("SaveData");
-                    const Platform::DocumentValue* coins = save != nullptr ? save->Find("Coins") : nullptr;
+                    const Platform::DocumentValue* xp = save != nullptr ? save->Find("playerXp") : nullptr;
                     std::printf("%s exists %lld\n", step.c_str(),
-                                coins != nullptr && coins->AsInteger() != nullptr
-                                    ? static_cast<long long>(*coins->AsInteger())
+                                xp != nullptr && xp->AsInteger() != nullptr ? static_cast<long long>(*xp->AsInteger())
                                     : -1LL);
                 }
             }

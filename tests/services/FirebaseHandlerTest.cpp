@@ -14,8 +14,9 @@ using Platform::FakeReply;
 
 class FirebaseHandlerTest : public KivvyTest::CloudFixture {
 public:
-    static DocumentValue CloudSave(std::int64_t coins) {
-        return DocumentValue(DocumentMap{{"SaveData", DocumentValue(DocumentMap{{"Coins", coins}})},
+    // A save told apart by its experience points.
+    static DocumentValue CloudSave(std::int64_t xp) {
+        return DocumentValue(DocumentMap{{"SaveData", DocumentValue(DocumentMap{{"playerXp", xp}})},
                                          {"UserData", DocumentValue(DocumentMap{})},
                                          {"LastSavedTime", Platform::DocumentTimestamp{1'700'000'000'000'000}}});
     }
@@ -128,6 +129,15 @@ TEST_F(FirebaseHandlerTest, ALinkedAccountReadsItsOwnDocumentFromTheServerOnly) 
          Outcome::Failed,
          "deserialize_InvalidDocumentException",
          {"deserialize_InvalidDocumentException"}},
+        {"a save record with a value of the wrong type deep inside",
+         [](FirebaseHandlerTest& t) {
+             t.PutOnServer("owner", DocumentValue(DocumentMap{
+                                        {"SaveData", DocumentValue(DocumentMap{{"playerXp", "lots"}})},
+                                        {"LastSavedTime", Platform::DocumentTimestamp{1'700'000'000'000'000}}}));
+         },
+         Outcome::Failed,
+         "deserialize_InvalidDocumentException",
+         {"deserialize_InvalidDocumentException"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,20 +193,20 @@ TEST_F(FirebaseHandlerTest, AFailedRefreshKeepsTheLastGoodDocument) {
     ASSERT_EQ(refreshed, false);
     EXPECT_EQ(FirebaseHandler::CloudReadResult(), Outcome::Loaded);
     ASSERT_NE(FirebaseHandler::PlayerData(), nullptr);
-    EXPECT_EQ(*FirebaseHandler::PlayerData(), CloudSave(75));
+    EXPECT_EQ(FirebaseHandler::PlayerData()->SaveData.XP, 75);
 
     documents.offline = false;
     PutOnServer("owner", CloudSave(90));
     Start(FirebaseHandler::TryRefreshCloudSave([&refreshed](bool ok) { refreshed = ok; }));
     RunUntilIdle();
     EXPECT_EQ(refreshed, true);
-    EXPECT_EQ(*FirebaseHandler::PlayerData(), CloudSave(90));
+    EXPECT_EQ(FirebaseHandler::PlayerData()->SaveData.XP, 90);
 
     documents.server.clear();
     Start(FirebaseHandler::TryRefreshCloudSave([&refreshed](bool ok) { refreshed = ok; }));
     RunUntilIdle();
     EXPECT_EQ(refreshed, false) << "a document gone is no refresh";
-    EXPECT_EQ(*FirebaseHandler::PlayerData(), CloudSave(90));
+    EXPECT_EQ(FirebaseHandler::PlayerData()->SaveData.XP, 90);
 }
 
 TEST_F(FirebaseHandlerTest, RoutinesEndWithinTheirBoundAndIgnoreALateAnswer) {

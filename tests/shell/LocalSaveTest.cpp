@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/GameScene.h"
+#include "cloud/PlayerData.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -265,6 +266,7 @@ TEST(LocalSaveChoiceTest, WithoutAnAccountTheDeviceSaveIsPlayedAndANewerCloudCop
         GameSceneHarness first;
         first.Start();
         first.Game().saveData.username = "device";
+        first.Game().saveData.musicOn = false;
         first.Game().SaveGame();
         deviceText = first.store->GetString(Game::SAVE_DATA_KEY);
     }
@@ -275,17 +277,19 @@ TEST(LocalSaveChoiceTest, WithoutAnAccountTheDeviceSaveIsPlayedAndANewerCloudCop
         EXPECT_EQ(stand.Game().saveData.username, "device");
         EXPECT_FALSE(stand.Game().CloudSync().adoptedCloudSaveTime.has_value());
     }
-    Kivvy::CloudSaveState cloud;
-    cloud.readResult = Kivvy::CloudReadResult::Loaded;
-    cloud.saveText = R"({"username":"cloud","tutorialFinished":true})";
-    cloud.savedTime = Engine::ManualWallClock().UtcNow().AddHours(-1);
+    auto document = std::make_shared<Kivvy::PlayerData>();
+    document->SaveData.Username = "cloud";
+    document->SaveData.TutorialFinished = true;
+    document->LastSavedTime = Engine::ManualWallClock().UtcNow().AddHours(-1);
+    Kivvy::CloudSaveState cloud{Kivvy::CloudReadResult::Loaded, document};
     GameSceneHarness adopting({.cloud = &cloud});
     adopting.store->SetString(Game::SAVE_DATA_KEY, deviceText);
     adopting.Start();
     EXPECT_EQ(adopting.Game().saveData.username, "cloud") << "never synced: the cloud copy is newer";
+    EXPECT_FALSE(adopting.Game().saveData.musicOn) << "a document without the sound settings keeps the device's";
     EXPECT_FALSE(adopting.Game().CloudSync().adoptedCloudSaveTime.has_value()) << "written to the device at start-up";
-    EXPECT_EQ(adopting.store->GetString(Game::LAST_SAVED_TIME), Kivvy::SaveTimestamps::Format(cloud.savedTime));
-    EXPECT_EQ(adopting.store->GetString(Game::LAST_CLOUD_SYNC_TIME), Kivvy::SaveTimestamps::Format(cloud.savedTime));
+    EXPECT_EQ(adopting.store->GetString(Game::LAST_SAVED_TIME), Kivvy::SaveTimestamps::Format(document->LastSavedTime));
+    EXPECT_EQ(adopting.store->GetString(Game::LAST_CLOUD_SYNC_TIME), Kivvy::SaveTimestamps::Format(document->LastSavedTime));
     Kivvy::SaveData written(DateTime(2000, 1, 1, 0, 0, 0, DateTimeKind::Utc));
     ASSERT_TRUE(Engine::Json::PopulateFromText(adopting.store->GetString(Game::SAVE_DATA_KEY), written));
     EXPECT_EQ(written.username, "cloud");

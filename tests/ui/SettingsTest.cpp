@@ -291,7 +291,7 @@ TEST_F(SettingsTest, ALinkWhoseAccountHasACloudSaveHoldsTheChoiceAndOpensItWitho
     sync.AnswerRead(CloudReadResult::Loaded);
     EXPECT_EQ(log, (Log{"LinkAccount", "HoldSaveChoice", "ReadCloud", "ForgetCloudSyncState", "HoldSaveChoice"}));
     EXPECT_FALSE(Settings::AccountActionInProgress);
-    EXPECT_EQ(Store().GetInt(Settings::LINK_REWARD_PENDING_KEY), 1) << "the reward waits for the choice";
+    EXPECT_EQ(Store().GetInt(Kivvy::CloudSync::LINK_REWARD_PENDING_KEY), 1) << "the reward waits for the choice";
     EXPECT_EQ(TopDialogHeader(), "Account linked");
     EXPECT_EQ(TopDialogText(), "Your account was successfully linked!");
     EXPECT_EQ(TopDialogButtons(), std::vector<std::string>{"AWESOME"});
@@ -326,7 +326,7 @@ TEST_F(SettingsTest, ALinkWithoutACloudSaveGrantsTheRewardFromTheDialogOrSavesWh
         SCOPED_TRACE(each.name);
         log.clear();
         Store().DeleteKey(Game::SAVE_DATA_KEY);
-        Store().DeleteKey(Settings::LINK_REWARD_PENDING_KEY);
+        Store().DeleteKey(Kivvy::CloudSync::LINK_REWARD_PENDING_KEY);
         accounts.anonymous = true;
         sync.linkRewardClaimed = each.rewardClaimed;
         sync.claimGrants = each.claimGrants;
@@ -337,7 +337,7 @@ TEST_F(SettingsTest, ALinkWithoutACloudSaveGrantsTheRewardFromTheDialogOrSavesWh
         sync.AnswerRead(CloudReadResult::Missing);
         EXPECT_EQ(log, (Log{"LinkAccount", "HoldSaveChoice", "ReadCloud", "ForgetCloudSyncState"}))
             << "no choice to hold";
-        EXPECT_EQ(Store().HasKey(Settings::LINK_REWARD_PENDING_KEY), !each.rewardClaimed);
+        EXPECT_EQ(Store().HasKey(Kivvy::CloudSync::LINK_REWARD_PENDING_KEY), !each.rewardClaimed);
         EXPECT_EQ(TopDialogHeader(), "Account linked");
         EXPECT_EQ(TopDialogText(), each.text);
         if (!each.rewardClaimed && each.claimGrants) {
@@ -360,7 +360,7 @@ TEST_F(SettingsTest, ALinkWhoseCloudReadFailedHoldsTheChoiceUntilALaterStart) {
     accounts.anonymous = false;
     sync.AnswerRead(CloudReadResult::Failed);
     EXPECT_EQ(log, (Log{"LinkAccount", "HoldSaveChoice", "ReadCloud", "ForgetCloudSyncState", "HoldSaveChoice"}));
-    EXPECT_EQ(Store().GetInt(Settings::LINK_REWARD_PENDING_KEY), 1);
+    EXPECT_EQ(Store().GetInt(Kivvy::CloudSync::LINK_REWARD_PENDING_KEY), 1);
     EXPECT_EQ(TopDialogHeader(), "Account linked");
     EXPECT_EQ(TopDialogText(), "Your account was linked, but we could not read your cloud save right now.\nPlease "
                                "restart the game while online to load it.");
