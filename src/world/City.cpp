@@ -14,6 +14,7 @@
 #include "fleet/TruckState.h"
 #include "progression/NotForcedTutorial.h"
 #include "progression/TaskSystem.h"
+#include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
 #include "shell/GameTime.h"
@@ -291,9 +292,11 @@ void City::OpenTruckDetail() {
 }
 
 void City::OpenShop() {
-    if (openShop) {
-        openShop(*this);
+    if (!openShop) {
+        return;
     }
+    openShop(*this);
+    Analytics::LogShopEntered("city");
 }
 
 void City::OpenEvent() {
