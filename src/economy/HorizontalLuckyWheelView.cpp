@@ -304,7 +304,7 @@ bool HorizontalLuckyWheelView::SpinTheWheel() {
     }
     HideRewardPopup();
     continueShowsBonus = false;
-    const RandomInfo info = Draw();
+    const RandomInfo info = DrawReward();
     const std::optional<Reward>& drawn = Wheel()[static_cast<std::size_t>(info.Segment)];
     const float from = NormalizeAngle(wheelAngle);
     const float to = TargetAngle(info.Segment, anglePerReward, info.AmountOfFullRotations);
@@ -324,7 +324,7 @@ bool HorizontalLuckyWheelView::SpinTheWheel() {
     return true;
 }
 
-HorizontalLuckyWheelView::RandomInfo HorizontalLuckyWheelView::Draw() {
+HorizontalLuckyWheelView::RandomInfo HorizontalLuckyWheelView::DrawReward() {
     Engine::Random& draws = random != nullptr ? *random : Engine::Random::Global();
     RandomInfo info;
     info.WeightedRewards = weightedRewards;
@@ -359,7 +359,7 @@ void HorizontalLuckyWheelView::Land() {
         const LuckyWheelItemView* item = weak.Get();
         points.push_back(item != nullptr ? item->AmountTransform : Engine::Vector2{1e9f, 1e9f});
     }
-    GrantSegment(NearestSegmentIndex(points, {0, ringRadius}));
+    GrantSegment(NearestSegmentIndex(points, rewardAreaTransform));
 }
 
 void HorizontalLuckyWheelView::SetWheelAngle(float degrees) {

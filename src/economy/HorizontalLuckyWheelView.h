@@ -122,6 +122,8 @@ public:
     std::vector<Engine::Weak<LuckyWheelItemView>> itemViews;
     std::vector<Engine::Weak<Engine::Node>> spokes; // lines between the segments, turned with the ring
     float ringRadius = 40;                          // from the centre to a segment's middle
+    // The marker, in the ring's frame: the segment nearest to it when the ring stops is the one won.
+    Engine::Vector2 rewardAreaTransform{0, 40};
     float spokeInner = 12;
     float spokeOuter = 56;
     std::vector<KeyIconPair> keyIconPairs;
@@ -173,7 +175,7 @@ private:
     void RefreshTimer();
     void UpdateTicketsLabel();
     void SetMainLabel(const char* text);
-    RandomInfo Draw();
+    RandomInfo DrawReward();
     void Land();
     void GrantSegment(int segmentIndex);
     void ShowTierBonusPopup();
