@@ -305,11 +305,10 @@ bool HorizontalLuckyWheelView::SpinTheWheel() {
     HideRewardPopup();
     continueShowsBonus = false;
     const RandomInfo info = DrawReward();
-    const std::optional<Reward>& drawn = Wheel()[static_cast<std::size_t>(info.Segment)];
     const float from = NormalizeAngle(wheelAngle);
     const float to = TargetAngle(info.Segment, anglePerReward, info.AmountOfFullRotations);
     Engine::Log::Info("Will spin " + std::to_string(info.AmountOfFullRotations) + " times before ending at " +
-                      drawn->ToString() + " with index " + std::to_string(info.Index) + " and angle of " +
+                      info.Reward->ToString() + " with index " + std::to_string(info.Index) + " and angle of " +
                       std::to_string(static_cast<int>(std::lround(static_cast<float>(info.Segment) * anglePerReward))));
     spinFrom = from;
     spinTo = to;
@@ -330,6 +329,8 @@ HorizontalLuckyWheelView::RandomInfo HorizontalLuckyWheelView::DrawReward() {
     info.WeightedRewards = weightedRewards;
     info.Index = draws.Range(0, static_cast<int>(weightedRewards->size()));
     info.Segment = (*weightedRewards)[static_cast<std::size_t>(info.Index)];
+    const std::optional<Reward>& drawn = Wheel()[static_cast<std::size_t>(info.Segment)];
+    info.Reward = drawn ? &*drawn : nullptr;
     const int low = std::min(minRotations, maxRotations);
     info.AmountOfFullRotations = draws.Range(low, std::max(minRotations, maxRotations) + 1);
     return info;

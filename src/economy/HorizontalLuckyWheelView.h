@@ -55,6 +55,7 @@ public:
     struct RandomInfo {
         int Index = 0;
         int Segment = 0; // segments that look alike are still told apart by their index
+        const Kivvy::Reward* Reward = nullptr; // the drawn segment record
         std::shared_ptr<const std::vector<int>> WeightedRewards;
         int AmountOfFullRotations = 0;
     };
