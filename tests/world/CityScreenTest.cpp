@@ -584,6 +584,17 @@ TEST_F(CityScreenTest, TheSignReadsTheCityAndOnTheRoadTheTimeLeftToTheDestinatio
     EXPECT_LE(timeRect.x + timeRect.width, nameRect.x) << "the time comes first";
     EXPECT_LE(nameRect.x + nameRect.width, board.x + board.width) << "the name stays on the board";
     KeepScreenshot("road_sign.png");
+
+    // The longest texts the board may carry: it grows to the right and still clears the buttons there.
+    sign->remainingTimeLabel.Get()->SetText("23h 59m to");
+    sign->cityNameLabel.Get()->SetText("Corpus Christi");
+    harness->Headless().Step(1.0 / 60.0);
+    const Engine::FloatRect longName = name.WorldRect();
+    const Engine::FloatRect grown = name.Parent()->WorldRect();
+    EXPECT_GT(grown.width, board.width);
+    EXPECT_LE(longName.x + longName.width, grown.x + grown.width);
+    EXPECT_LT(grown.x + grown.width, road.FindChild("TruckDetail")->WorldRect().x);
+    KeepScreenshot("road_sign_long.png");
 }
 
 } // namespace
