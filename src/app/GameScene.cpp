@@ -176,11 +176,14 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
         city.truckView = [](Truck& truck) -> Engine::Node* { return truck.View(); };
         Game* controller = &game;
         city.openShop = [controller](City&) { controller->ShowScreen<Shop>(); };
-        city.openWatchAds = [controller](City&) {
+        const auto openWatchAds = [controller] {
             if (WatchAds* ads = controller->ShowScreen<WatchAds>()) {
                 ads->Load();
             }
         };
+        city.openWatchAds = [openWatchAds](City&) { openWatchAds(); };
+        enRoute.openShop = [controller](EnRoute&) { controller->ShowScreen<Shop>(); };
+        enRoute.openWatchAds = [openWatchAds](EnRoute&) { openWatchAds(); };
         BuildFlyingRewardButtons(enRoute, adRewards, *assets);
         // While job selection is open, the city's waiting jobs are the screen's: the save takes them from it.
         game.jobsHeldByOpenScreen = [controller] {

@@ -304,12 +304,11 @@ bool HorizontalLuckyWheelView::SpinTheWheel() {
     }
     HideRewardPopup();
     continueShowsBonus = false;
-    const RandomInfo info = Draw();
-    const std::optional<Reward>& drawn = Wheel()[static_cast<std::size_t>(info.Segment)];
+    const RandomInfo info = DrawReward();
     const float from = NormalizeAngle(wheelAngle);
     const float to = TargetAngle(info.Segment, anglePerReward, info.AmountOfFullRotations);
     Engine::Log::Info("Will spin " + std::to_string(info.AmountOfFullRotations) + " times before ending at " +
-                      drawn->ToString() + " with index " + std::to_string(info.Index) + " and angle of " +
+                      info.Reward->ToString() + " with index " + std::to_string(info.Index) + " and angle of " +
                       std::to_string(static_cast<int>(std::lround(static_cast<float>(info.Segment) * anglePerReward))));
     spinFrom = from;
     spinTo = to;
@@ -324,12 +323,14 @@ bool HorizontalLuckyWheelView::SpinTheWheel() {
     return true;
 }
 
-HorizontalLuckyWheelView::RandomInfo HorizontalLuckyWheelView::Draw() {
+HorizontalLuckyWheelView::RandomInfo HorizontalLuckyWheelView::DrawReward() {
     Engine::Random& draws = random != nullptr ? *random : Engine::Random::Global();
     RandomInfo info;
     info.WeightedRewards = weightedRewards;
     info.Index = draws.Range(0, static_cast<int>(weightedRewards->size()));
     info.Segment = (*weightedRewards)[static_cast<std::size_t>(info.Index)];
+    const std::optional<Reward>& drawn = Wheel()[static_cast<std::size_t>(info.Segment)];
+    info.Reward = drawn ? &*drawn : nullptr;
     const int low = std::min(minRotations, maxRotations);
     info.AmountOfFullRotations = draws.Range(low, std::max(minRotations, maxRotations) + 1);
     return info;
@@ -359,7 +360,7 @@ void HorizontalLuckyWheelView::Land() {
         const LuckyWheelItemView* item = weak.Get();
         points.push_back(item != nullptr ? item->AmountTransform : Engine::Vector2{1e9f, 1e9f});
     }
-    GrantSegment(NearestSegmentIndex(points, {0, ringRadius}));
+    GrantSegment(NearestSegmentIndex(points, rewardAreaTransform));
 }
 
 void HorizontalLuckyWheelView::SetWheelAngle(float degrees) {

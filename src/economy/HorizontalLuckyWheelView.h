@@ -55,6 +55,7 @@ public:
     struct RandomInfo {
         int Index = 0;
         int Segment = 0; // segments that look alike are still told apart by their index
+        const Kivvy::Reward* Reward = nullptr; // the drawn segment record
         std::shared_ptr<const std::vector<int>> WeightedRewards;
         int AmountOfFullRotations = 0;
     };
@@ -122,6 +123,8 @@ public:
     std::vector<Engine::Weak<LuckyWheelItemView>> itemViews;
     std::vector<Engine::Weak<Engine::Node>> spokes; // lines between the segments, turned with the ring
     float ringRadius = 40;                          // from the centre to a segment's middle
+    // The marker, in the ring's frame: the segment nearest to it when the ring stops is the one won.
+    Engine::Vector2 rewardAreaTransform{0, 40};
     float spokeInner = 12;
     float spokeOuter = 56;
     std::vector<KeyIconPair> keyIconPairs;
@@ -173,7 +176,7 @@ private:
     void RefreshTimer();
     void UpdateTicketsLabel();
     void SetMainLabel(const char* text);
-    RandomInfo Draw();
+    RandomInfo DrawReward();
     void Land();
     void GrantSegment(int segmentIndex);
     void ShowTierBonusPopup();

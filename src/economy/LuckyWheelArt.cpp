@@ -273,6 +273,7 @@ LuckyWheelViewController& BuildLuckyWheel(Game& game, Engine::Node& popups, cons
     ring.Rect().Place({0.5f, 0.5f}, {}, {0, 0});
     view.itemsTransform = Engine::Weak<Engine::Node>(&ring);
     view.ringRadius = 40;
+    view.rewardAreaTransform = {0, view.ringRadius}; // the marker sits on the ring, above its centre
     view.spokeInner = 21;
     view.spokeOuter = 55;
     BuildSegments(view, ring, assets);

@@ -1,6 +1,8 @@
 #include "economy/LuckyWheelViewController.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "economy/HorizontalLuckyWheelView.h"
 #include "economy/LuckyWheelConfig.h"
@@ -80,12 +82,11 @@ void LuckyWheelViewController::Initialize(Game& owner) {
         viewLinks.push_back(view->Rewarded.Add([this](const std::string& name, int amount) { AddReward(name, amount); }));
         viewLinks.push_back(
             view->SpinResolved.Add([this](const std::string& name, int amount, int tier, int tierSpins) {
-                Analytics::LogWheelSpin(luckyWheelSave->WheelId, name, amount, tier, tierSpins);
-                Game::onLuckyWheelSpin.Raise();
+                LogSpin(name, amount, tier, tierSpins);
+                CountSpinForTasks();
             }));
-        viewLinks.push_back(view->TierCompleted.Add([this](int tier, const std::string& name, int amount) {
-            Analytics::LogWheelTierReward(luckyWheelSave->WheelId, tier, name, amount);
-        }));
+        viewLinks.push_back(view->TierCompleted.Add(
+            [this](int tier, const std::string& name, int amount) { LogTierReward(tier, name, amount); }));
     }
     if (Engine::Button* button = luckyWheelButton.Get()) {
         buttonLink = button->onClick.Add([this] { ToggleLuckyWheelView(); });
@@ -210,6 +211,10 @@ void LuckyWheelViewController::ApplyWheelIdToSave() {
     luckyWheelSave->TierSpinsCount = 0;
     luckyWheelSave->TierRewardPaid = false;
     luckyWheelSave->TierRewardKnown = true;
+    GrantFirstRunTicketsOnce();
+}
+
+void LuckyWheelViewController::GrantFirstRunTicketsOnce() {
     if (!luckyWheelSave->FirstRunTicketsGranted) {
         luckyWheelSave->FirstRunTicketsGranted = true;
         luckyWheelSave->AddTickets(LuckyWheelConfig::Current()->FirstRunTickets);
@@ -302,6 +307,10 @@ void LuckyWheelViewController::AddReward(const std::string& name, int amount) {
     if (HorizontalLuckyWheelView* view = View()) {
         view->EnableButtons();
     }
+    GrantReward(name, amount);
+}
+
+void LuckyWheelViewController::GrantReward(const std::string& name, int amount) {
     if (game == nullptr) {
         Engine::Log::Error(std::string(TAG) + ": no game to reward " + std::to_string(amount) + " " + name + " into.");
         return;
@@ -313,6 +322,18 @@ void LuckyWheelViewController::AddReward(const std::string& name, int amount) {
         return;
     }
     game->PlayerWallet().AddCurrency(Currency(*type, amount), Analytics::Source::LuckyWheel, "LuckyWheel");
+}
+
+void LuckyWheelViewController::LogSpin(const std::string& name, int amount, int tier, int tierSpins) const {
+    Analytics::LogWheelSpin(luckyWheelSave->WheelId, name, amount, tier, tierSpins);
+}
+
+void LuckyWheelViewController::CountSpinForTasks() {
+    Game::onLuckyWheelSpin.Raise();
+}
+
+void LuckyWheelViewController::LogTierReward(int tier, const std::string& name, int amount) const {
+    Analytics::LogWheelTierReward(luckyWheelSave->WheelId, tier, name, amount);
 }
 
 void LuckyWheelViewController::RememberShownAmount(const std::string& productId, int amount) {
@@ -344,9 +365,6 @@ bool LuckyWheelViewController::GrantTicketPurchase(const std::string& productId)
         if (const TicketOffer* offer = current->FindTicketOffer(productId)) {
             amount = offer->Amount;
         }
-    }
-    if (!amount && ticketPackOffers != nullptr) {
-        amount = ticketPackOffers->TicketAmount(productId);
     }
     if (!amount) {
         if (LuckyWheelConfig::Current() == nullptr && productId.find("ticket") != std::string::npos) {

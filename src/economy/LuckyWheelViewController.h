@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "economy/LuckyWheelSave.h"
@@ -19,14 +17,6 @@ namespace Kivvy {
 
 class Game;
 class HorizontalLuckyWheelView;
-
-// Paid offers other than the wheel's own packs that grant wheel tickets under a store item id; the special
-// offers fill it. The controller asks it only when neither a remembered press nor the payload knows the id.
-class ITicketPackOffers {
-public:
-    virtual ~ITicketPackOffers() = default;
-    virtual std::optional<int> TicketAmount(std::string_view productId) const = 0;
-};
 
 // The wheel's life on the game screen: binds the player's wheel save to the panel, imports the legacy record once,
 // applies each accepted payload (button on or off, a new campaign resetting the tiers, first-run tickets), opens
@@ -63,7 +53,6 @@ public:
 
     Engine::Weak<HorizontalLuckyWheelView> luckyWheelView;
     Engine::Weak<Engine::Button> luckyWheelButton;
-    const ITicketPackOffers* ticketPackOffers = nullptr; // none: only the payload's packs grant tickets
 
 protected:
     void Update() override;
@@ -71,12 +60,18 @@ protected:
 private:
     void ApplyConfig(bool openIfDue);
     void ApplyWheelIdToSave();
+    void GrantFirstRunTicketsOnce();
     void OnConfigChanged();
     void CheckWindow();
     void DecrementTicketsCount();
     void ChangeSpinToShop();
     void ChangeShopToSpin();
+    // Enables the panel's buttons, then pays the reward.
     void AddReward(const std::string& name, int amount);
+    void GrantReward(const std::string& name, int amount);
+    void LogSpin(const std::string& name, int amount, int tier, int tierSpins) const;
+    static void CountSpinForTasks();
+    void LogTierReward(int tier, const std::string& name, int amount) const;
     void RememberShownAmount(const std::string& productId, int amount);
     void BindTicketPacks();
     bool TutorialPointerActive() const;

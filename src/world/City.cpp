@@ -293,10 +293,11 @@ void City::OpenTruckDetail() {
 }
 
 void City::OpenShop() {
-    if (openShop) {
-        openShop(*this);
-        Analytics::LogShopEntered("city");
+    if (!openShop) {
+        return;
     }
+    openShop(*this);
+    Analytics::LogShopEntered("city");
 }
 
 void City::OpenEvent() {

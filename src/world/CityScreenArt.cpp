@@ -4,6 +4,7 @@
 #include "engine/render/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/render/Text.h"
+#include "engine/scene/LayoutGroup.h"
 #include "engine/ui/Button.h"
 #include "fleet/FuelBar.h"
 #include "shell/Game.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr float MARGIN = 3;
 constexpr float TOP_BAR = 24; // the top bar's rows and their margin
 constexpr float STREET = 30;  // the kerb line of the foreground, where the trucks stand
+constexpr float SIGN_WIDTH = 124;
+constexpr float LEVEL_BUTTON_ROOM = 26; // the city board's end, where its level button sits
 
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color) {
     auto& text = parent.AddChild<Engine::Text>(name);
@@ -65,11 +68,23 @@ template <class T> void OnClick(Engine::Button& button, T& target, void (T::*act
 
 CitySign& BuildCitySign(Engine::Node& parent, const Engine::Assets& assets) {
     auto& sign = parent.AddChild<CitySign>("CitySign");
-    sign.Rect().Place({0, 1}, {0, 0}, {124, 30});
+    sign.Rect().Place({0, 1}, {0, 0}, {SIGN_WIDTH, 30});
+    // On the road the board reads "2h 5m to" and then the destination, growing to the right when that is long.
     auto& board = Panel(sign, "Board", "city/sign", assets);
-    board.Rect().Place({0, 1}, {0, 0}, {124, 15});
+    board.Rect().Place({0, 1}, {0, 0}, {SIGN_WIDTH, 15});
+    auto& row = board.SetLayoutGroup<Engine::HorizontalLayout>();
+    row.padding = {4, 4, 2, 3};
+    row.spacing = 4;
+    row.childAlignment = Engine::Alignment::MiddleLeft;
+    row.controlChildWidth = true;
+    row.controlChildHeight = true;
+    row.forceExpandHeight = true;
+    board.Element().minWidth = SIGN_WIDTH;
+    board.Fitter().horizontalFit = Engine::FitMode::PreferredSize;
+    auto& remaining = Label(board, "RemainingTime", assets, "sunflower_light");
+    remaining.SetAlignment(Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Middle);
+    remaining.SetActive(false);
     auto& name = Label(board, "CityName", assets, "snow");
-    name.Rect().Stretch(4, 3, 4, 2);
     name.SetAlignment(Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Middle);
     auto& plate = Panel(sign, "TruckNameBackground", "ui/panel_dark", assets);
     plate.Rect().Place({0, 1}, {4, -15}, {116, 11});
@@ -77,9 +92,6 @@ CitySign& BuildCitySign(Engine::Node& parent, const Engine::Assets& assets) {
     info.Rect().Stretch(3, 1, 3, 1);
     info.SetAlignment(Engine::HorizontalAlignment::Left, Engine::VerticalAlignment::Middle);
     info.SetWrapping(Engine::TextWrapping::Wrap);
-    auto& remaining = Label(sign, "RemainingTime", assets, "cream");
-    remaining.Rect().Place({0, 1}, {4, -27}, {116, 9});
-    remaining.SetActive(false);
     sign.cityNameLabel = Engine::Weak<Engine::Text>(&name);
     sign.truckInfoLabel = Engine::Weak<Engine::Text>(&info);
     sign.truckNameBackground = Engine::Weak<Engine::Image>(&plate);
@@ -132,6 +144,10 @@ void BuildSign(City& city, Engine::Node& screen, const Engine::Assets& assets) {
     // The city level popup opens from a button on the board's end.
     auto& details = PushButton(board, "CityDetails", "yellow", "LVL", assets);
     details.Rect().Place({1, 0.5f}, {-1, 0}, {24, 13});
+    details.Element().ignoreLayout = true;
+    if (Engine::LayoutGroup* row = board.GetLayoutGroup()) {
+        row->padding.right = LEVEL_BUTTON_ROOM;
+    }
     OnClick(details, city, &City::ShowCityDetails);
 
     auto& layovers = screen.AddChild<Engine::Node>("Layovers");
@@ -192,6 +208,9 @@ void BuildButtons(City& city, Engine::Node& screen, const Engine::Assets& assets
     ads.Rect().Place({1, 1}, {-MARGIN, -TOP_BAR - 58}, {44, 15});
     OnClick(ads, city, &City::OpenWatchAds);
     city.adsButton = Engine::Weak<Engine::Button>(&ads);
+    auto& event = PushButton(screen, "Event", "gray", "EVENT", assets);
+    event.Rect().Place({1, 1}, {-MARGIN, -TOP_BAR - 76}, {44, 15});
+    OnClick(event, city, &City::OpenEvent);
 
     // The truck arrows either side of the street.
     for (const int direction : {-1, 1}) {

@@ -6,6 +6,7 @@
 #include "engine/render/Text.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckView.h"
+#include "services/Analytics.h"
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
 #include "shell/GameTime.h"
@@ -89,6 +90,12 @@ void EnRoute::Load() {
     currentTruckState = shown->State();
     if (Engine::Node* driverHolder = refillingDriverHolder.Get()) {
         driverHolder->SetActive(false);
+    }
+    if (Engine::Node* button = shopButton.Get()) {
+        button->SetActive(static_cast<bool>(openShop));
+    }
+    if (Engine::Node* button = adsButton.Get()) {
+        button->SetActive(static_cast<bool>(openWatchAds));
     }
     previousTruckState = TruckState::Unknown; // the first tick applies the truck's look
 
@@ -344,6 +351,20 @@ void EnRoute::NextTruck(int direction) {
     }
     Unload();
     Load(*next);
+}
+
+void EnRoute::OpenWatchAds() {
+    if (openWatchAds) {
+        openWatchAds(*this);
+    }
+}
+
+void EnRoute::OpenShop() {
+    if (!openShop) {
+        return;
+    }
+    openShop(*this);
+    Analytics::LogShopEntered("enroute");
 }
 
 void EnRoute::ShowCargo() {

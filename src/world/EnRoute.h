@@ -59,6 +59,9 @@ public:
     // Asks first; a paid finish hands over to the City screen at once.
     void InstantFinish();
     void NextTruck(int direction);
+    void OpenWatchAds();
+    // Logs the shop's entry from the road.
+    void OpenShop();
     void ShowCargo();
     void OpenEvent();
     void TruckDetailUnavailableDialog();
@@ -94,8 +97,12 @@ public:
     Engine::Weak<GameMenu> gameMenu;
     Engine::Weak<FlyingRewardButton> freeFlyingRewardButton;
     Engine::Weak<FlyingRewardButton> AdFlyingRewardButton;
+    Engine::Weak<Engine::Node> shopButton; // each shown while its screen is there to open
+    Engine::Weak<Engine::Node> adsButton;
 
     // What other screens bring, plugged in by the scene; each may be empty.
+    std::function<void(EnRoute&)> openShop;
+    std::function<void(EnRoute&)> openWatchAds;
     // The handover to the City screen, with the city the truck stands in. Without it the screen lets go of the
     // truck and says so in the log.
     std::function<void(CityData&, Truck&)> showCityScreen;

@@ -152,6 +152,16 @@ void BuildEnRouteArt(EnRoute& screen, const Engine::Assets& assets) {
     PushButton(
         screen, "TruckDetail", "DETAILS", "gray", {1, 1}, {-52, -26}, {50, 14},
         [](EnRoute& shown) { shown.TruckDetailUnavailableDialog(); }, assets);
+    // The shop and the rewarded-ad ladder under them, shown once the scene sets them; the event under the sign.
+    screen.shopButton = &PushButton(
+        screen, "Shop", "SHOP", "green", {1, 1}, {-4, -44}, {44, 14}, [](EnRoute& shown) { shown.OpenShop(); },
+        assets);
+    screen.adsButton = &PushButton(
+        screen, "WatchAds", "FREE", "blue", {1, 1}, {-52, -44}, {50, 14}, [](EnRoute& shown) { shown.OpenWatchAds(); },
+        assets);
+    PushButton(
+        screen, "Event", "EVENT", "gray", {0, 1}, {4, -58}, {44, 14}, [](EnRoute& shown) { shown.OpenEvent(); },
+        assets);
 
     auto& menu = screen.AddChild<GameMenu>("GameMenu");
     menu.Rect().Stretch();

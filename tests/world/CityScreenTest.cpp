@@ -22,7 +22,10 @@
 #include "fleet/TruckData.h"
 #include "fleet/TruckDetail.h"
 #include "fleet/VehiclePart.h"
+#include "fleet/TruckView.h"
+#include "shell/TimeFormat.h"
 #include "shell/Game.h"
+#include "support/AnalyticsReading.h"
 #include "support/DialogReading.h"
 #include "support/GameSceneHarness.h"
 #include "ui/ButtonSettings.h"
@@ -34,10 +37,12 @@
 #include "ui/Shop.h"
 #include "world/Cargo.h"
 #include "world/CargoView.h"
+#include "ui/WatchAds.h"
 #include "world/City.h"
 #include "world/CityData.h"
 #include "world/CityDetails.h"
 #include "world/CitySign.h"
+#include "world/EnRoute.h"
 #include "world/JobSelectionMap.h"
 #include "world/JobSystem.h"
 
@@ -568,6 +573,130 @@ TEST(CityTruckHolderTest, TheTruckAndItsVisibleTrailerAreCentredTogether) {
         SCOPED_TRACE(static_cast<int>(c.trailer));
         EXPECT_FLOAT_EQ(City::TruckOffsetInHolder(56, c.trailerWidth, c.trailer), c.offset);
     }
+}
+
+// The source of each logged shop entry, in order.
+std::vector<std::string> ShopEntrySources(const Platform::FakeAnalyticsService& analytics) {
+    return KivvyTest::TextParameterValues(analytics, "shop_entered", "source");
+}
+
+TEST_F(CityScreenTest, TheCityAndRoadScreensOpenTheShopTheAdLadderTheEventAndTheCargo) {
+    Truck& truck = OwnedTruckIn(Named("San Diego"));
+    EnRoute& road = *TheGame().GetScreen<EnRoute>();
+    struct Case {
+        bool onTheRoad;
+        const char* source;
+        const char* cargoButton;
+    };
+    for (const Case& c : {Case{false, "city", "ToggleCargo"}, Case{true, "enroute", "Cargo"}}) {
+        SCOPED_TRACE(c.source);
+        Engine::Node* screen = Screen().FindChild("SafeArea"); // the city's buttons stand in its safe area
+        if (c.onTheRoad) {
+            ASSERT_TRUE(truck.StartRoute({&Named("San Diego"), &Named("Los Angeles")}, harness->wall.UtcNow()));
+            screen = &road;
+        }
+        const auto show = [&] {
+            DialogSystem::ClearStack();
+            if (c.onTheRoad) {
+                ASSERT_NE(TheGame().ShowScreen<EnRoute>(), nullptr);
+                road.Load(truck);
+            } else {
+                ASSERT_NE(TheGame().ShowScreen<City>(), nullptr);
+                Screen().Load(truck.CurrentCity(), &truck);
+            }
+            harness->Advance(1.0 / 60.0);
+        };
+        const auto press = [&](const char* name) {
+            const Engine::Node* button = screen->FindChild(name);
+            ASSERT_NE(button, nullptr) << name;
+            ASSERT_TRUE(button->ActiveInHierarchy()) << name;
+            EXPECT_TRUE(harness->Press(*button)) << name << " is covered";
+        };
+
+        show();
+        if (c.onTheRoad) {
+            KeepScreenshot("road_buttons.png");
+        } else {
+            KeepScreenshot("city_buttons.png");
+        }
+        press("Shop");
+        EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<Shop>());
+        ASSERT_FALSE(ShopEntrySources(harness->analytics).empty());
+        EXPECT_EQ(ShopEntrySources(harness->analytics).back(), c.source);
+
+        show();
+        press("WatchAds");
+        EXPECT_EQ(TheGame().activeScreen.Get(), TheGame().GetScreen<WatchAds>());
+
+        show();
+        press("Event");
+        EXPECT_EQ(TopHeader(), "Under construction");
+
+        show();
+        const Engine::Node* hold = truck.View()->CargoHold();
+        ASSERT_NE(hold, nullptr);
+        const bool shown = hold->ActiveSelf();
+        press(c.cargoButton);
+        EXPECT_NE(hold->ActiveSelf(), shown) << "the cargo hold toggles";
+    }
+    EXPECT_EQ(ShopEntrySources(harness->analytics), (std::vector<std::string>{"city", "enroute"}));
+    DialogSystem::ClearStack();
+}
+
+TEST_F(CityScreenTest, TheSignReadsTheCityAndOnTheRoadTheTimeLeftToTheDestination) {
+    Truck& truck = OwnedTruckIn(Named("San Diego"));
+    Screen().Load(truck.CurrentCity(), &truck);
+    harness->Advance(1.0 / 60.0);
+    const CitySign& citySign = *Screen().citySign.Get();
+    EXPECT_EQ(citySign.cityNameLabel.Get()->GetText(), "San Diego");
+    EXPECT_FALSE(citySign.remainingTimeLabel.Get()->ActiveSelf());
+    const Engine::Node* level = citySign.FindChild("Board")->FindChild("CityDetails");
+    ASSERT_NE(level, nullptr);
+    const Engine::FloatRect cityName = citySign.cityNameLabel.Get()->WorldRect();
+    EXPECT_LE(cityName.x + cityName.width, level->WorldRect().x)
+        << "the name stops before the level button";
+
+    // Two roads on from San Diego: the time left leads the destination on the board.
+    CityData& losAngeles = Named("Los Angeles");
+    CityData* beyond = nullptr;
+    for (const auto& edge : losAngeles.edges) {
+        if (edge.city != nullptr && edge.city != &Named("San Diego")) {
+            beyond = edge.city;
+            break;
+        }
+    }
+    ASSERT_NE(beyond, nullptr);
+    ASSERT_TRUE(truck.StartRoute({&Named("San Diego"), &losAngeles, beyond}, harness->wall.UtcNow()));
+    EnRoute& road = *TheGame().ShowScreen<EnRoute>();
+    road.Load(truck);
+    harness->Advance(1.0 / 60.0);
+    const auto* sign = dynamic_cast<const CitySign*>(road.citySign.Get()->FindChild("CitySign"));
+    ASSERT_NE(sign, nullptr);
+    const Engine::Text& time = *sign->remainingTimeLabel.Get();
+    const Engine::Text& name = *sign->cityNameLabel.Get();
+    ASSERT_TRUE(time.ActiveInHierarchy());
+    EXPECT_EQ(time.GetText(), TimeFormat::Compact(truck.RemainingTime()) + " to");
+    EXPECT_EQ(name.GetText(), beyond->name) << "the final city";
+    EXPECT_GT(truck.RemainingTime(), 60.0f) << "two roads take minutes, not seconds";
+    EXPECT_EQ(time.Parent(), name.Parent()) << "one line on the board";
+    const Engine::FloatRect timeRect = time.WorldRect();
+    const Engine::FloatRect nameRect = name.WorldRect();
+    const Engine::FloatRect board = name.Parent()->WorldRect();
+    EXPECT_GT(timeRect.width, 0.0f);
+    EXPECT_LE(timeRect.x + timeRect.width, nameRect.x) << "the time comes first";
+    EXPECT_LE(nameRect.x + nameRect.width, board.x + board.width) << "the name stays on the board";
+    KeepScreenshot("road_sign.png");
+
+    // The longest texts the board may carry: it grows to the right and still clears the buttons there.
+    sign->remainingTimeLabel.Get()->SetText("23h 59m to");
+    sign->cityNameLabel.Get()->SetText("Corpus Christi");
+    harness->Headless().Step(1.0 / 60.0);
+    const Engine::FloatRect longName = name.WorldRect();
+    const Engine::FloatRect grown = name.Parent()->WorldRect();
+    EXPECT_GT(grown.width, board.width);
+    EXPECT_LE(longName.x + longName.width, grown.x + grown.width);
+    EXPECT_LT(grown.x + grown.width, road.FindChild("TruckDetail")->WorldRect().x);
+    KeepScreenshot("road_sign_long.png");
 }
 
 } // namespace
