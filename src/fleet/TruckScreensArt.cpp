@@ -24,15 +24,9 @@ namespace {
 
 using namespace TruckScreenArt;
 
-// Reference pixels of the 320 x 180 layout.
-constexpr float TOP = 26;   // below the top bar
-constexpr float MARGIN = 6; // from the screen's sides
-constexpr float STAGE_WIDTH = 164;
-constexpr float STAGE_HEIGHT = 84;
+// Reference pixels of the 320 x 180 layout; the rest are the truck screens' shared ones.
 constexpr float ROAD_HEIGHT = 12;
 constexpr float FLOOR_HEIGHT = 34;
-constexpr float COLUMN_LEFT = MARGIN + STAGE_WIDTH + 6;
-constexpr float COLUMN_WIDTH = 320 - COLUMN_LEFT - MARGIN;
 constexpr float BUTTON_HEIGHT = DialogLook::BUTTON_HEIGHT;
 constexpr float CARD_HEIGHT = 40;
 constexpr float TILE_HEIGHT = 30;
@@ -335,6 +329,13 @@ void Backdrop(Engine::Node& screen, const Engine::Assets& assets) {
     floor.SetColor(assets.Colors().Get("asphalt"));
 }
 
+void PlaceFullScreen(Screen& screen, const Game& game) {
+    screen.Rect().Stretch();
+    if (Engine::Node* bar = game.topPanel.Get()) {
+        screen.MoveBelow(*bar); // full screens draw under the top bar
+    }
+}
+
 // The framed sky with a road; returns the holder the truck stands in, on the road.
 Engine::Node& Stage(Engine::Node& screen, Engine::Vector2 topLeft, Engine::Vector2 size, const Engine::Assets& assets) {
     Engine::Image& stage = Sliced(screen, "Stage", Art(assets, "stage"));
@@ -352,12 +353,8 @@ void BuildTruckScreens(Game& game, Engine::Node& popups, const Engine::Assets* a
     auto& detail = game.AddChild<TruckDetail>();
     auto& trailers = game.AddChild<Trailers>();
     auto& stats = popups.AddChild<VehicleStats>();
-    for (Screen* screen : {static_cast<Screen*>(&detail), static_cast<Screen*>(&trailers)}) {
-        screen->Rect().Stretch();
-        if (Engine::Node* bar = game.topPanel.Get()) {
-            screen->MoveBelow(*bar); // full screens draw under the top bar
-        }
-    }
+    PlaceFullScreen(detail, game);
+    PlaceFullScreen(trailers, game);
     if (assets != nullptr) {
         BuildTruckDetailArt(detail, *assets);
         BuildTrailersArt(trailers, *assets);

@@ -16,6 +16,7 @@ struct Sprite;
 namespace Kivvy {
 
 class Game;
+class Screen;
 
 // The truck detail and trailers screens under the controller (below the top bar) and the buy-or-reactivate popup
 // under the popups, each hidden until shown. Without assets the screens have their logic and no pictures.
@@ -24,6 +25,16 @@ void BuildTruckScreens(Game& game, Engine::Node& popups, const Engine::Assets* a
 // The pieces the truck screens share with the screens they open.
 namespace TruckScreenArt {
 
+// Reference pixels of the 320 x 180 layout, the same on every truck screen so that the truck keeps its place.
+inline constexpr float TOP = 26;   // below the top bar
+inline constexpr float MARGIN = 6; // from the screen's sides
+inline constexpr float STAGE_WIDTH = 164;
+inline constexpr float STAGE_HEIGHT = 84;
+inline constexpr float COLUMN_LEFT = MARGIN + STAGE_WIDTH + 6;
+inline constexpr float COLUMN_WIDTH = 320 - COLUMN_LEFT - MARGIN;
+
+// Stretches a full screen over the canvas, drawn under the controller's top bar.
+void PlaceFullScreen(Screen& screen, const Game& game);
 // One line of the font in a palette colour, taking no clicks.
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color,
                     Engine::HorizontalAlignment horizontal = Engine::HorizontalAlignment::Left,
