@@ -233,13 +233,7 @@ Engine::ScrollView& Grid(Engine::Node& section) {
 template <class Owner, class Action>
 Engine::Button& SmallButton(Engine::Node& parent, const char* name, const char* color, std::string text,
                             Owner& owner, Action action, const Engine::Assets* assets) {
-    auto& button = parent.AddChild<Engine::Button>(name);
-    if (assets != nullptr) {
-        const std::string face = std::string("ui/buttons/") + color;
-        button.SetSprites({&assets->GetSprite(face), &assets->GetSprite(face + "_pressed"),
-                           &assets->GetSprite("ui/buttons/disabled")});
-        button.SetType(Engine::ImageType::Sliced);
-    }
+    Engine::Button& button = AddFaceButton(parent, name, color, assets);
     (void)button.onClick.Add([target = Engine::Weak<Owner>(&owner), action] {
         if (Owner* shown = target.Get()) {
             (shown->*action)();

@@ -56,6 +56,13 @@ Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char
     return button;
 }
 
+Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char* color, const Engine::Assets* assets) {
+    if (assets != nullptr) {
+        return AddFaceButton(parent, std::move(name), color, *assets);
+    }
+    return parent.AddChild<Engine::Button>(std::move(name));
+}
+
 Engine::Button& AddPushButton(Engine::Node& parent, std::string name, const char* color, std::string text,
                               const Engine::Assets& assets) {
     Engine::Button& button = AddFaceButton(parent, std::move(name), color, assets);

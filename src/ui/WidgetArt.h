@@ -33,6 +33,8 @@ Engine::Text& AddCentredLabel(Engine::Node& parent, std::string name, const Engi
 // A nine-slice push button in a dialog colour ("yellow", "green", "blue", "gray"), with its pressed and disabled
 // faces.
 Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char* color, const Engine::Assets& assets);
+// The same button where the art may be missing (a scene built without assets): faceless then.
+Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char* color, const Engine::Assets* assets);
 
 // A push button in a dialog colour ("gray", "yellow", "green", "blue") with its label in the bitmap font: snow on
 // blue, ink on the others. The caller places it and adds its click.
