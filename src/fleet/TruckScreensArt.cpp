@@ -18,6 +18,7 @@
 #include "shell/Game.h"
 #include "ui/DialogLook.h"
 #include "ui/TopPanel.h"
+#include "ui/WidgetArt.h"
 
 namespace Kivvy {
 namespace {
@@ -291,12 +292,7 @@ namespace TruckScreenArt {
 
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color,
                     Engine::HorizontalAlignment horizontal, Engine::VerticalAlignment vertical) {
-    auto& label = parent.AddChild<Engine::Text>(name);
-    label.SetFont(&assets.DefaultFont());
-    label.SetTextSprites(assets.TextSprites());
-    label.SetColor(assets.Colors().Get(color));
-    label.SetRaycastTarget(false);
-    label.SetWrapping(Engine::TextWrapping::NoWrap);
+    Engine::Text& label = AddLabel(parent, name, assets, color);
     label.SetAlignment(horizontal, vertical);
     return label;
 }

@@ -10,6 +10,7 @@
 #include "ui/GameMenu.h"
 #include "ui/GameMenuArt.h"
 #include "ui/TopPanel.h"
+#include "ui/WidgetArt.h"
 #include "world/City.h"
 #include "world/CityDetails.h"
 #include "world/CitySign.h"
@@ -22,13 +23,7 @@ constexpr float TOP_BAR = 24; // the top bar's rows and their margin
 constexpr float STREET = 30;  // the kerb line of the foreground, where the trucks stand
 
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color) {
-    auto& text = parent.AddChild<Engine::Text>(name);
-    text.SetFont(&assets.DefaultFont());
-    text.SetTextSprites(assets.TextSprites());
-    text.SetColor(assets.Colors().Get(color));
-    text.SetWrapping(Engine::TextWrapping::NoWrap);
-    text.SetRaycastTarget(false);
-    return text;
+    return AddLabel(parent, name, assets, color);
 }
 
 Engine::Image& Panel(Engine::Node& parent, const char* name, const char* sprite, const Engine::Assets& assets) {
