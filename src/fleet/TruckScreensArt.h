@@ -6,6 +6,7 @@
 #include "engine/render/Text.h"
 #include "engine/scene/Weak.h"
 #include "engine/ui/Button.h"
+#include "ui/WidgetArt.h"
 
 namespace Engine {
 class Image;
@@ -44,11 +45,7 @@ Engine::Image& Sliced(Engine::Node& parent, const char* name, const Engine::Spri
 template <class Owner, class Action>
 Engine::Button& PushButton(Engine::Node& parent, const char* name, const char* color, Owner& owner, Action action,
                            const Engine::Assets& assets) {
-    auto& button = parent.AddChild<Engine::Button>(name);
-    const std::string face = std::string("ui/buttons/") + color;
-    button.SetSprites(
-        {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
-    button.SetType(Engine::ImageType::Sliced);
+    Engine::Button& button = AddFaceButton(parent, name, color, assets);
     (void)button.onClick.Add([target = Engine::Weak<Owner>(&owner), action] {
         if (Owner* shown = target.Get()) {
             action(*shown);

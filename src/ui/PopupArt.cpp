@@ -38,11 +38,7 @@ Engine::Text& Label(Engine::Node& parent, const char* name, std::string text, co
 template <class Popup>
 Engine::Button& PushButton(Engine::Node& parent, const char* name, const char* color, Popup& popup,
                            void (Popup::*action)(), const Engine::Assets& assets) {
-    auto& button = parent.AddChild<Engine::Button>(name);
-    const std::string face = std::string("ui/buttons/") + color;
-    button.SetSprites(
-        {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
-    button.SetType(Engine::ImageType::Sliced);
+    Engine::Button& button = AddFaceButton(parent, name, color, assets);
     (void)button.onClick.Add([target = Engine::Weak<Popup>(&popup), action] {
         if (Popup* shown = target.Get()) {
             (shown->*action)();
