@@ -260,10 +260,7 @@ Engine::Image& Tab(FleetCollection& screen, const char* name, const char* text, 
 
 FleetCollection& BuildFleetCollection(Game& game, const Engine::Assets* assets) {
     auto& screen = game.AddChild<FleetCollection>();
-    screen.Rect().Stretch();
-    if (Engine::Node* bar = game.topPanel.Get()) {
-        screen.MoveBelow(*bar);
-    }
+    PlaceFullScreen(screen, game);
     auto& wall = screen.AddChild<Engine::Image>("Backdrop");
     wall.Rect().Stretch();
     if (assets != nullptr) {

@@ -433,8 +433,8 @@ void BuildPartsScreens(Game& game, Engine::Node& popups, const Engine::Assets* a
     auto& parts = game.AddChild<Parts>();
     auto& scrap = game.AddChild<ScrapScreen>();
     auto& chest = popups.AddChild<PartsChestPopup>();
-    TruckScreenArt::PlaceFullScreen(parts, game);
-    TruckScreenArt::PlaceFullScreen(scrap, game);
+    PlaceFullScreen(parts, game);
+    PlaceFullScreen(scrap, game);
     if (assets != nullptr) {
         BuildPartsArt(parts, *assets);
         BuildScrapArt(scrap, *assets);

@@ -325,13 +325,6 @@ void Backdrop(Engine::Node& screen, const Engine::Assets& assets) {
     floor.SetColor(assets.Colors().Get("asphalt"));
 }
 
-void PlaceFullScreen(Screen& screen, const Game& game) {
-    screen.Rect().Stretch();
-    if (Engine::Node* bar = game.topPanel.Get()) {
-        screen.MoveBelow(*bar); // full screens draw under the top bar
-    }
-}
-
 // The framed sky with a road; returns the holder the truck stands in, on the road.
 Engine::Node& Stage(Engine::Node& screen, Engine::Vector2 topLeft, Engine::Vector2 size, const Engine::Assets& assets) {
     Engine::Image& stage = Sliced(screen, "Stage", Art(assets, "stage"));

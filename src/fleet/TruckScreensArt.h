@@ -17,7 +17,6 @@ struct Sprite;
 namespace Kivvy {
 
 class Game;
-class Screen;
 
 // The truck detail and trailers screens under the controller (below the top bar) and the buy-or-reactivate popup
 // under the popups, each hidden until shown. Without assets the screens have their logic and no pictures.
@@ -33,9 +32,6 @@ inline constexpr float STAGE_WIDTH = 164;
 inline constexpr float STAGE_HEIGHT = 84;
 inline constexpr float COLUMN_LEFT = MARGIN + STAGE_WIDTH + 6;
 inline constexpr float COLUMN_WIDTH = 320 - COLUMN_LEFT - MARGIN;
-
-// Stretches a full screen over the canvas, drawn under the controller's top bar.
-void PlaceFullScreen(Screen& screen, const Game& game);
 // One line of the font in a palette colour, taking no clicks.
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color,
                     Engine::HorizontalAlignment horizontal = Engine::HorizontalAlignment::Left,

@@ -18,9 +18,11 @@ struct Sprite;
 namespace Kivvy {
 
 class ColorPicker;
+class Game;
 class MenuButton;
 class NotifiableNodeNotification;
 class ProgressBar;
+class Screen;
 class StringPairTable;
 
 // The art of the shared widgets, for the screens that place them. Each returns the widget for the caller to
@@ -40,6 +42,9 @@ Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char
 // blue, ink on the others. The caller places it and adds its click.
 Engine::Button& AddPushButton(Engine::Node& parent, std::string name, const char* color, std::string text,
                               const Engine::Assets& assets);
+
+// Stretches a full screen over the canvas, drawn under the controller's top bar.
+void PlaceFullScreen(Screen& screen, const Game& game);
 
 // A nine-slice frame and, inset by `inset` art pixels, a fill stretched from the left over its share.
 ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine::Sprite& frame,

@@ -206,10 +206,7 @@ void BuildButtons(City& city, Engine::Node& screen, const Engine::Assets& assets
 
 City& BuildCityScreen(Game& game, const Engine::Assets& assets) {
     auto& city = game.AddChild<City>("City");
-    city.Rect().Stretch();
-    if (TopPanel* panel = game.topPanel.Get()) {
-        city.MoveBelow(*panel);
-    }
+    PlaceFullScreen(city, game);
     auto& back = city.AddChild<Engine::Image>("Background");
     back.Rect().anchorMin = {0, 1};
     back.Rect().anchorMax = {1, 1};
