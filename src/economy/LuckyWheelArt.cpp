@@ -15,6 +15,7 @@
 #include "platform/StoreService.h"
 #include "shell/Game.h"
 #include "ui/DialogLook.h"
+#include "ui/WidgetArt.h"
 #include "world/ContentReading.h"
 
 namespace Kivvy {
@@ -63,13 +64,7 @@ Engine::Image& Picture(Engine::Node& parent, const char* name, const char* sprit
 
 Engine::Button& PushButton(Engine::Node& parent, const char* name, const char* color, std::string text,
                            const Engine::Assets* assets) {
-    auto& button = parent.AddChild<Engine::Button>(name);
-    if (assets != nullptr) {
-        const std::string face = std::string("ui/buttons/") + color;
-        button.SetSprites({&assets->GetSprite(face), &assets->GetSprite(face + "_pressed"),
-                           &assets->GetSprite("ui/buttons/disabled")});
-        button.SetType(Engine::ImageType::Sliced);
-    }
+    Engine::Button& button = AddFaceButton(parent, name, color, assets);
     if (!text.empty()) {
         Engine::Text& label = button.SetLabel(std::move(text));
         if (assets != nullptr) {

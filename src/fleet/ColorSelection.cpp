@@ -24,13 +24,13 @@
 namespace Kivvy {
 namespace {
 
-// Reference pixels of the 320 x 180 layout, as the other truck screens have them.
-constexpr float TOP = 26;
-constexpr float MARGIN = 6;
-constexpr float STAGE_WIDTH = 164;
-constexpr float STAGE_HEIGHT = 84;
-constexpr float COLUMN_LEFT = MARGIN + STAGE_WIDTH + 6;
-constexpr float COLUMN_WIDTH = 320 - COLUMN_LEFT - MARGIN;
+// Reference pixels of the 320 x 180 layout: the truck screens' shared ones, and the paint screen's own.
+using TruckScreenArt::COLUMN_LEFT;
+using TruckScreenArt::COLUMN_WIDTH;
+using TruckScreenArt::MARGIN;
+using TruckScreenArt::STAGE_HEIGHT;
+using TruckScreenArt::STAGE_WIDTH;
+using TruckScreenArt::TOP;
 constexpr float ROW = 18;  // a button and its gap
 constexpr float WELL = 13; // the swatch's frame
 

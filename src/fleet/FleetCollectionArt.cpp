@@ -233,13 +233,7 @@ Engine::ScrollView& Grid(Engine::Node& section) {
 template <class Owner, class Action>
 Engine::Button& SmallButton(Engine::Node& parent, const char* name, const char* color, std::string text,
                             Owner& owner, Action action, const Engine::Assets* assets) {
-    auto& button = parent.AddChild<Engine::Button>(name);
-    if (assets != nullptr) {
-        const std::string face = std::string("ui/buttons/") + color;
-        button.SetSprites({&assets->GetSprite(face), &assets->GetSprite(face + "_pressed"),
-                           &assets->GetSprite("ui/buttons/disabled")});
-        button.SetType(Engine::ImageType::Sliced);
-    }
+    Engine::Button& button = AddFaceButton(parent, name, color, assets);
     (void)button.onClick.Add([target = Engine::Weak<Owner>(&owner), action] {
         if (Owner* shown = target.Get()) {
             (shown->*action)();
@@ -266,10 +260,7 @@ Engine::Image& Tab(FleetCollection& screen, const char* name, const char* text, 
 
 FleetCollection& BuildFleetCollection(Game& game, const Engine::Assets* assets) {
     auto& screen = game.AddChild<FleetCollection>();
-    screen.Rect().Stretch();
-    if (Engine::Node* bar = game.topPanel.Get()) {
-        screen.MoveBelow(*bar);
-    }
+    PlaceFullScreen(screen, game);
     auto& wall = screen.AddChild<Engine::Image>("Backdrop");
     wall.Rect().Stretch();
     if (assets != nullptr) {

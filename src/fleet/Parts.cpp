@@ -7,6 +7,7 @@
 #include "fleet/PartSelector.h"
 #include "fleet/PartSlot.h"
 #include "fleet/ScrapScreen.h"
+#include "fleet/ShowTruckScreen.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckDetail.h"
 #include "fleet/TruckViewSlot.h"
@@ -317,14 +318,7 @@ void Parts::CraftMissing(VehiclePart& part) {
 }
 
 void Parts::OpenScrapScreen() {
-    Game* controller = game.Get();
-    Truck* shown = truck.Get();
-    if (controller == nullptr || shown == nullptr) {
-        return;
-    }
-    if (ScrapScreen* screen = controller->ShowScreen<ScrapScreen>()) {
-        screen->Load(*shown);
-    }
+    ShowTruckScreen<ScrapScreen>(game.Get(), truck.Get());
 }
 
 } // namespace Kivvy

@@ -33,13 +33,7 @@ namespace {
 
 using namespace TruckScreenArt;
 
-// Reference pixels of the 320 x 180 layout.
-constexpr float TOP = 26;   // below the top bar
-constexpr float MARGIN = 6; // from the screen's sides
-constexpr float STAGE_WIDTH = 164;
-constexpr float STAGE_HEIGHT = 84;
-constexpr float COLUMN_LEFT = MARGIN + STAGE_WIDTH + 6;
-constexpr float COLUMN_WIDTH = 320 - COLUMN_LEFT - MARGIN;
+// Reference pixels of the 320 x 180 layout; the rest are the truck screens' shared ones.
 constexpr float BUTTON_HEIGHT = DialogLook::BUTTON_HEIGHT;
 constexpr float ENTRY_WIDTH = 40;
 constexpr float ENTRY_HEIGHT = 44;
@@ -442,12 +436,8 @@ void BuildPartsScreens(Game& game, Engine::Node& popups, const Engine::Assets* a
     auto& parts = game.AddChild<Parts>();
     auto& scrap = game.AddChild<ScrapScreen>();
     auto& chest = popups.AddChild<PartsChestPopup>();
-    for (Screen* screen : {static_cast<Screen*>(&parts), static_cast<Screen*>(&scrap)}) {
-        screen->Rect().Stretch();
-        if (Engine::Node* bar = game.topPanel.Get()) {
-            screen->MoveBelow(*bar); // full screens draw under the top bar
-        }
-    }
+    PlaceFullScreen(parts, game);
+    PlaceFullScreen(scrap, game);
     if (assets != nullptr) {
         BuildPartsArt(parts, *assets);
         BuildScrapArt(scrap, *assets);

@@ -11,6 +11,7 @@
 #include "fleet/PartSelector.h"
 #include "fleet/Parts.h"
 #include "fleet/ScrapMechanic.h"
+#include "fleet/ShowTruckScreen.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckDetail.h"
 #include "fleet/VehiclePart.h"
@@ -149,14 +150,7 @@ void ScrapScreen::InstantFinishScraping() {
 }
 
 void ScrapScreen::OpenPartsScreen() {
-    Game* controller = game.Get();
-    Truck* shown = truck.Get();
-    if (controller == nullptr || shown == nullptr) {
-        return;
-    }
-    if (Parts* screen = controller->ShowScreen<Parts>()) {
-        screen->Load(*shown);
-    }
+    ShowTruckScreen<Parts>(game.Get(), truck.Get());
 }
 
 std::string ScrapScreen::CrusherStatusText() const {

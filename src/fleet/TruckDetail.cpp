@@ -1,3 +1,4 @@
+#include "fleet/ShowTruckScreen.h"
 #include "fleet/TruckDetail.h"
 
 #include <algorithm>
@@ -172,14 +173,7 @@ void TruckDetail::ToggleOpenStats() {
 }
 
 void TruckDetail::OpenTrailersScreen() {
-    Game* controller = game.Get();
-    Truck* shown = truck.Get();
-    if (controller == nullptr || shown == nullptr) {
-        return;
-    }
-    if (Trailers* screen = controller->ShowScreen<Trailers>()) {
-        screen->Load(*shown);
-    }
+    ShowTruckScreen<Trailers>(game.Get(), truck.Get());
 }
 
 bool TruckDetail::HasCostumeScreen() const {
@@ -193,36 +187,15 @@ bool TruckDetail::HasPartsScreen() const {
 }
 
 void TruckDetail::OpenPartsScreen() {
-    Game* controller = game.Get();
-    Truck* shown = truck.Get();
-    if (controller == nullptr || shown == nullptr) {
-        return;
-    }
-    if (Parts* screen = controller->ShowScreen<Parts>()) {
-        screen->Load(*shown);
-    }
+    ShowTruckScreen<Parts>(game.Get(), truck.Get());
 }
 
 void TruckDetail::OpenCostumeScreen() {
-    Game* controller = game.Get();
-    Truck* shown = truck.Get();
-    if (controller == nullptr || shown == nullptr) {
-        return;
-    }
-    if (CostumeSelection* screen = controller->ShowScreen<CostumeSelection>()) {
-        screen->Load(*shown);
-    }
+    ShowTruckScreen<CostumeSelection>(game.Get(), truck.Get());
 }
 
 void TruckDetail::OpenPaintScreen() {
-    Game* controller = game.Get();
-    Truck* shown = truck.Get();
-    if (controller == nullptr || shown == nullptr) {
-        return;
-    }
-    if (ColorSelection* screen = controller->ShowScreen<ColorSelection>()) {
-        screen->Load(*shown);
-    }
+    ShowTruckScreen<ColorSelection>(game.Get(), truck.Get());
 }
 
 void TruckDetail::DeleteTruck() {

@@ -25,15 +25,9 @@ namespace {
 
 using namespace TruckScreenArt;
 
-// Reference pixels of the 320 x 180 layout.
-constexpr float TOP = 26;   // below the top bar
-constexpr float MARGIN = 6; // from the screen's sides
-constexpr float STAGE_WIDTH = 164;
-constexpr float STAGE_HEIGHT = 84;
+// Reference pixels of the 320 x 180 layout; the rest are the truck screens' shared ones.
 constexpr float ROAD_HEIGHT = 12;
 constexpr float FLOOR_HEIGHT = 34;
-constexpr float COLUMN_LEFT = MARGIN + STAGE_WIDTH + 6;
-constexpr float COLUMN_WIDTH = 320 - COLUMN_LEFT - MARGIN;
 constexpr float BUTTON_HEIGHT = DialogLook::BUTTON_HEIGHT;
 constexpr float CARD_HEIGHT = 40;
 constexpr float TILE_HEIGHT = 30;
@@ -299,12 +293,7 @@ namespace TruckScreenArt {
 
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color,
                     Engine::HorizontalAlignment horizontal, Engine::VerticalAlignment vertical) {
-    auto& label = parent.AddChild<Engine::Text>(name);
-    label.SetFont(&assets.DefaultFont());
-    label.SetTextSprites(assets.TextSprites());
-    label.SetColor(assets.Colors().Get(color));
-    label.SetRaycastTarget(false);
-    label.SetWrapping(Engine::TextWrapping::NoWrap);
+    Engine::Text& label = AddLabel(parent, name, assets, color);
     label.SetAlignment(horizontal, vertical);
     return label;
 }
@@ -354,12 +343,8 @@ void BuildTruckScreens(Game& game, Engine::Node& popups, const Engine::Assets* a
     auto& detail = game.AddChild<TruckDetail>();
     auto& trailers = game.AddChild<Trailers>();
     auto& stats = popups.AddChild<VehicleStats>();
-    for (Screen* screen : {static_cast<Screen*>(&detail), static_cast<Screen*>(&trailers)}) {
-        screen->Rect().Stretch();
-        if (Engine::Node* bar = game.topPanel.Get()) {
-            screen->MoveBelow(*bar); // full screens draw under the top bar
-        }
-    }
+    PlaceFullScreen(detail, game);
+    PlaceFullScreen(trailers, game);
     if (assets != nullptr) {
         BuildTruckDetailArt(detail, *assets);
         BuildTrailersArt(trailers, *assets);

@@ -6,6 +6,7 @@
 #include "engine/render/Text.h"
 #include "engine/scene/Weak.h"
 #include "engine/ui/Button.h"
+#include "ui/WidgetArt.h"
 
 namespace Engine {
 class Image;
@@ -24,6 +25,13 @@ void BuildTruckScreens(Game& game, Engine::Node& popups, const Engine::Assets* a
 // The pieces the truck screens share with the screens they open.
 namespace TruckScreenArt {
 
+// Reference pixels of the 320 x 180 layout, the same on every truck screen so that the truck keeps its place.
+inline constexpr float TOP = 26;   // below the top bar
+inline constexpr float MARGIN = 6; // from the screen's sides
+inline constexpr float STAGE_WIDTH = 164;
+inline constexpr float STAGE_HEIGHT = 84;
+inline constexpr float COLUMN_LEFT = MARGIN + STAGE_WIDTH + 6;
+inline constexpr float COLUMN_WIDTH = 320 - COLUMN_LEFT - MARGIN;
 // One line of the font in a palette colour, taking no clicks.
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color,
                     Engine::HorizontalAlignment horizontal = Engine::HorizontalAlignment::Left,
@@ -33,11 +41,7 @@ Engine::Image& Sliced(Engine::Node& parent, const char* name, const Engine::Spri
 template <class Owner, class Action>
 Engine::Button& PushButton(Engine::Node& parent, const char* name, const char* color, Owner& owner, Action action,
                            const Engine::Assets& assets) {
-    auto& button = parent.AddChild<Engine::Button>(name);
-    const std::string face = std::string("ui/buttons/") + color;
-    button.SetSprites(
-        {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
-    button.SetType(Engine::ImageType::Sliced);
+    Engine::Button& button = AddFaceButton(parent, name, color, assets);
     (void)button.onClick.Add([target = Engine::Weak<Owner>(&owner), action] {
         if (Owner* shown = target.Get()) {
             action(*shown);

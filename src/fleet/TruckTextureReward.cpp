@@ -3,6 +3,7 @@
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
 #include "fleet/TruckTexture.h"
+#include "progression/KivvyPassTextureReward.h"
 
 namespace Kivvy {
 
@@ -17,13 +18,13 @@ bool TruckTextureReward::GrantReward(Game& game, Analytics::Source source, std::
     (void)game;
     (void)source;
     (void)sourceId;
+    std::vector<Truck*> alive;
     for (const Engine::Weak<Truck>& weak : trucks) {
-        Truck* truck = weak.Get();
-        if (truck != nullptr && truck->truckData != nullptr) {
-            (void)truck->truckData->availableTruckTextures.Add(truckTexture.uid);
+        if (Truck* truck = weak.Get()) {
+            alive.push_back(truck);
         }
     }
-    return true;
+    return KivvyPassTextureReward::RecordEarnedTexture(truckTexture.uid, alive);
 }
 
 } // namespace Kivvy

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "shell/GameSettings.h"
+
 namespace Kivvy {
 
 // The keys and ids of the ad mediation and attribution accounts and the desktop ad's fill rate, from the
 // game's settings file. None of them is ever logged.
 struct ServiceSettings {
-    static constexpr const char* SETTINGS_FILE = "settings.json";
+    static constexpr const char* SETTINGS_FILE = GameSettings::FILE; // one file holds both
 
     std::string adMediationAppKey; // 9 lower-case letters or digits
     std::string rewardedAdUnitId;  // 16 lower-case letters or digits

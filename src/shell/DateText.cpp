@@ -1,6 +1,9 @@
 #include "shell/DateText.h"
 
 #include <cctype>
+#include <optional>
+
+#include "engine/core/SecondFraction.h"
 
 namespace Kivvy {
 namespace {
@@ -176,19 +179,11 @@ std::optional<DateTime> DateText::ParseCurrentCulture(std::string_view text) {
             return std::nullopt;
         }
         if (Expect(text, at, '.')) {
-            int digits = 0;
-            std::int64_t scale = TimeSpan::TICKS_PER_SECOND;
-            while (at < text.size() && IsDigit(text[at])) {
-                if (digits < 7) {
-                    scale /= 10;
-                    fractionTicks += (text[at] - '0') * scale;
-                }
-                ++digits;
-                ++at;
-            }
-            if (digits == 0) {
+            const std::optional<std::int64_t> fraction = Engine::SecondFraction::Read(text, at);
+            if (!fraction) {
                 return std::nullopt;
             }
+            fractionTicks = *fraction;
         }
     }
     if (at < text.size()) {

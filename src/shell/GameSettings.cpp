@@ -8,8 +8,7 @@
 namespace Kivvy {
 
 GameSettings GameSettings::Load(const std::filesystem::path& dataFolder, const std::string& logTag) {
-    auto text = Content::ReadFile(dataFolder / FILE);
-    auto json = text ? Content::ParseText(FILE, *text) : Engine::Result<Content::Json>(text.Error());
+    auto json = Content::ReadJsonFile(dataFolder / FILE);
     std::optional<Engine::Error> error = json ? std::nullopt : std::optional<Engine::Error>(json.Error());
     GameSettings settings;
     if (json) {

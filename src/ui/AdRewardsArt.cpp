@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "ui/DialogLook.h"
 #include "ui/FlyingRewardButton.h"
+#include "ui/PopupArt.h"
 #include "ui/WatchAds.h"
 #include "ui/WidgetArt.h"
 #include "world/EnRoute.h"
@@ -82,24 +83,9 @@ WatchAds& BuildWatchAds(Engine::Node& popups, const AdRewardsContent& content, c
     }
     const float rows = static_cast<float>(content.rungButtons);
     const float height = 3 + DialogLook::HEADER_HEIGHT + 16 + rows * (ROW_HEIGHT + ROW_SPACING) + 6 + FREE_HEIGHT + 6;
-    auto& window = screen.AddChild<Engine::Image>("Window", &assets->GetSprite("ui/dialog/window"));
-    window.SetType(Engine::ImageType::Sliced);
-    window.Rect().Place({0.5f, 0.5f}, {0, -12}, {WINDOW_WIDTH, height}); // clear of the top bar
-    auto& band = window.AddChild<Engine::Image>("Header", &assets->GetSprite("ui/dialog/header"));
-    band.SetType(Engine::ImageType::Sliced);
-    band.Rect().Place({0.5f, 1}, {0, -3}, {WINDOW_WIDTH - 6, DialogLook::HEADER_HEIGHT});
-    band.SetRaycastTarget(false);
-    Engine::Text& title = AddCentredLabel(band, "Title", *assets, "snow");
-    title.SetText("FREE REWARDS");
-    title.Rect().Stretch(0, 1, 0, 0);
-
-    Engine::Button& close = AddFaceButton(window, "Close", "gray", *assets);
-    close.Rect().Place({1, 1}, {-5, -4}, {DialogLook::HEADER_HEIGHT - 2, DialogLook::HEADER_HEIGHT - 2});
-    close.Rect().pivot = {1, 1};
-    Engine::Text& cross = AddCentredLabel(close, "Label", *assets, "ink");
-    cross.SetText("X");
-    cross.Rect().Stretch(0, 2, 0, 0);
-    OnClick<Screen>(close, screen, &Screen::OnBackButtonClick);
+    // Clear of the top bar.
+    Engine::Image& window = AddHeaderWindow(screen, {0, -12}, {WINDOW_WIDTH, height}, "FREE REWARDS", *assets);
+    AddCloseButton(window, screen, *assets);
 
     const float top = 3 + DialogLook::HEADER_HEIGHT;
     Engine::Text& reset = AddCentredLabel(window, "ResetIn", *assets, "ink");

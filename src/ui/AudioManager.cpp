@@ -59,8 +59,7 @@ std::vector<SoundInfo> ReadList(const Content::Json* list, const char* listName,
 
 SoundCatalogue SoundCatalogue::Load(const std::filesystem::path& folder) {
     SoundCatalogue catalogue;
-    auto text = Content::ReadFile(folder / CATALOGUE_FILE);
-    auto json = text ? Content::ParseText(CATALOGUE_FILE, *text) : Engine::Result<Content::Json>(text.Error());
+    auto json = Content::ReadJsonFile(folder / CATALOGUE_FILE);
     if (!json) {
         Engine::Log::Error("[SoundCatalogue] " + json.Error().message);
         return catalogue;

@@ -9,7 +9,9 @@
 #include "engine/ui/Button.h"
 #include "ui/DialogLook.h"
 #include "ui/RateUsPopup.h"
+#include "ui/Screen.h"
 #include "ui/Socials.h"
+#include "ui/WidgetArt.h"
 
 namespace Kivvy {
 namespace {
@@ -36,11 +38,7 @@ Engine::Text& Label(Engine::Node& parent, const char* name, std::string text, co
 template <class Popup>
 Engine::Button& PushButton(Engine::Node& parent, const char* name, const char* color, Popup& popup,
                            void (Popup::*action)(), const Engine::Assets& assets) {
-    auto& button = parent.AddChild<Engine::Button>(name);
-    const std::string face = std::string("ui/buttons/") + color;
-    button.SetSprites(
-        {&assets.GetSprite(face), &assets.GetSprite(face + "_pressed"), &assets.GetSprite("ui/buttons/disabled")});
-    button.SetType(Engine::ImageType::Sliced);
+    Engine::Button& button = AddFaceButton(parent, name, color, assets);
     (void)button.onClick.Add([target = Engine::Weak<Popup>(&popup), action] {
         if (Popup* shown = target.Get()) {
             (shown->*action)();
@@ -89,6 +87,36 @@ Engine::Node& AddPopupWindow(Engine::Node& popup, float width, float height, std
     title.SetWrapping(Engine::TextWrapping::NoWrap);
     title.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
     return window;
+}
+
+Engine::Image& AddHeaderWindow(Engine::Node& parent, Engine::Vector2 offset, Engine::Vector2 size, std::string header,
+                               const Engine::Assets& assets) {
+    auto& window = parent.AddChild<Engine::Image>("Window", &assets.GetSprite("ui/dialog/window"));
+    window.SetType(Engine::ImageType::Sliced);
+    window.Rect().Place({0.5f, 0.5f}, offset, size);
+    auto& band = window.AddChild<Engine::Image>("Header", &assets.GetSprite("ui/dialog/header"));
+    band.SetType(Engine::ImageType::Sliced);
+    band.Rect().Place({0.5f, 1}, {0, -FRAME_INSET}, {size.x - 2 * FRAME_INSET, DialogLook::HEADER_HEIGHT});
+    band.SetRaycastTarget(false);
+    Engine::Text& title = AddCentredLabel(band, "Title", assets, "snow");
+    title.SetText(std::move(header));
+    title.Rect().Stretch(0, 1, 0, 0);
+    return window;
+}
+
+Engine::Button& AddCloseButton(Engine::Node& window, Screen& screen, const Engine::Assets& assets) {
+    Engine::Button& close = AddFaceButton(window, "Close", "gray", assets);
+    close.Rect().Place({1, 1}, {-5, -4}, {DialogLook::HEADER_HEIGHT - 2, DialogLook::HEADER_HEIGHT - 2});
+    close.Rect().pivot = {1, 1};
+    Engine::Text& cross = AddCentredLabel(close, "Label", assets, "ink");
+    cross.SetText("X");
+    cross.Rect().Stretch(0, 2, 0, 0);
+    (void)close.onClick.Add([target = Engine::Weak<Screen>(&screen)] {
+        if (Screen* shown = target.Get()) {
+            shown->OnBackButtonClick();
+        }
+    });
+    return close;
 }
 
 void BuildRateUsPopupArt(RateUsPopup& popup, const Engine::Assets& assets) {

@@ -26,14 +26,9 @@ constexpr float TEXT_RIGHT = 5;    // inside the row's shaded edge
 constexpr float TRUCKS_WIDTH = 72; // the column of truck names on the right
 
 Engine::Text& Label(RewardView& row, const char* name, const Engine::Assets& assets, Engine::HorizontalAlignment side) {
-    auto& text = row.AddChild<Engine::Text>(name);
+    Engine::Text& text = AddLabel(row, name, assets, "ink");
     text.Rect().Stretch(TEXT_LEFT, 0, TEXT_RIGHT, 0);
-    text.SetFont(&assets.DefaultFont());
-    text.SetTextSprites(assets.TextSprites());
-    text.SetColor(assets.Colors().Get("ink"));
-    text.SetWrapping(Engine::TextWrapping::NoWrap);
     text.SetAlignment(side, Engine::VerticalAlignment::Middle);
-    text.SetRaycastTarget(false);
     return text;
 }
 

@@ -43,13 +43,8 @@ constexpr float RIBBON_HEIGHT = 11;
 
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color,
                     std::string text = {}) {
-    auto& label = parent.AddChild<Engine::Text>(name, std::move(text));
-    label.SetFont(&assets.DefaultFont());
-    label.SetTextSprites(assets.TextSprites());
-    label.SetColor(assets.Colors().Get(color));
-    label.SetRaycastTarget(false);
-    label.SetWrapping(Engine::TextWrapping::NoWrap);
-    label.SetAlignment(Engine::HorizontalAlignment::Center, Engine::VerticalAlignment::Middle);
+    Engine::Text& label = AddCentredLabel(parent, name, assets, color);
+    label.SetText(std::move(text));
     return label;
 }
 

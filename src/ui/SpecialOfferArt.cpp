@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollView.h"
 #include "ui/DialogLook.h"
 #include "ui/GameMenu.h"
+#include "ui/PopupArt.h"
 #include "ui/Shop.h"
 #include "ui/ShopCurrencyButton.h"
 #include "ui/SpecialOfferPopup.h"
@@ -103,32 +104,14 @@ SpecialOfferPopup& BuildSpecialOfferPopup(Engine::Node& popups, const Engine::As
     popup.assets = assets;
     popup.Rect().Stretch();
     if (assets != nullptr) {
-        auto& window = popup.AddChild<Engine::Image>("Window", &assets->GetSprite("ui/dialog/window"));
-        window.SetType(Engine::ImageType::Sliced);
-        window.Rect().Place({0.5f, 0.5f}, {0, -12}, {POPUP_WIDTH, POPUP_HEIGHT}); // clear of the top bar
-        auto& band = window.AddChild<Engine::Image>("Header", &assets->GetSprite("ui/dialog/header"));
-        band.SetType(Engine::ImageType::Sliced);
-        band.Rect().Place({0.5f, 1}, {0, -3}, {POPUP_WIDTH - 6, DialogLook::HEADER_HEIGHT});
-        band.SetRaycastTarget(false);
-        Engine::Text& header = AddCentredLabel(band, "Title", *assets, "snow");
-        header.SetText("SPECIAL OFFER");
-        header.Rect().Stretch(0, 1, 0, 0);
+        // Clear of the top bar.
+        Engine::Image& window = AddHeaderWindow(popup, {0, -12}, {POPUP_WIDTH, POPUP_HEIGHT}, "SPECIAL OFFER", *assets);
 
         ShopCurrencyButton& tile = OfferTile(window, "Offer", *assets);
         tile.Rect().anchoredPosition = {0, -(DialogLook::HEADER_HEIGHT + 7)};
         popup.specialOfferButton = Engine::Weak<ShopCurrencyButton>(&tile);
 
-        Engine::Button& close = AddFaceButton(window, "Close", "gray", *assets);
-        close.Rect().Place({1, 1}, {-5, -4}, {DialogLook::HEADER_HEIGHT - 2, DialogLook::HEADER_HEIGHT - 2});
-        close.Rect().pivot = {1, 1};
-        Engine::Text& cross = AddCentredLabel(close, "Label", *assets, "ink");
-        cross.SetText("X");
-        cross.Rect().Stretch(0, 2, 0, 0);
-        (void)close.onClick.Add([target = Engine::Weak<SpecialOfferPopup>(&popup)] {
-            if (SpecialOfferPopup* shown = target.Get()) {
-                shown->OnBackButtonClick();
-            }
-        });
+        AddCloseButton(window, popup, *assets);
     }
     popup.SetActive(false);
     return popup;

@@ -23,21 +23,12 @@ TaskSystem* Tasks::System() const {
     return controller != nullptr ? controller->saveData.taskSystem.get() : nullptr;
 }
 
-std::shared_ptr<GameTask> Tasks::ActiveCampaignTask(const TaskSystem& tasks) {
-    const TaskList& chain = tasks.CampaignTaskPool();
-    const int index = tasks.campaignTaskIndex;
-    if (index < 0 || static_cast<std::size_t>(index) >= chain.size()) {
-        return nullptr;
-    }
-    return chain[static_cast<std::size_t>(index)];
-}
-
 void Tasks::Load() {
     Screen::Load();
     if (TaskSystem* tasks = System()) {
         // A finished chain leaves the campaign rows as they are: the last one was hidden at its claim.
-        if (std::shared_ptr<GameTask> active = ActiveCampaignTask(*tasks)) {
-            LoadTaskItems(campaignTaskItems, {active}, campaignTasksContainer.Get());
+        if (GameTask* active = tasks->ActiveCampaignTask()) {
+            LoadTaskItems(campaignTaskItems, {active->shared_from_this()}, campaignTasksContainer.Get());
         }
         LoadTaskItems(dailyTaskItems, tasks->UnclaimedDailyTasks(), dailyTasksContainer.Get());
         LoadTaskItems(weeklyTaskItems, tasks->UnclaimedWeeklyTasks(), weeklyTasksContainer.Get());

@@ -82,8 +82,6 @@ private:
     using TaskList = TaskSystem::TaskList;
 
     TaskSystem* System() const;
-    // The campaign step at the chain's index; none once the chain is finished.
-    static std::shared_ptr<GameTask> ActiveCampaignTask(const TaskSystem& tasks);
     void LoadTaskItems(std::vector<Engine::Weak<TaskItem>>& rows, TaskList tasks, Engine::Node* container);
     // The shared part of the three tab handlers.
     void OpenTab(const char* title, Engine::Text* caption, Engine::ScrollView* view, bool open,

@@ -44,12 +44,7 @@ constexpr float BANNER_SHOWN_Y = -3;
 
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color,
                     Engine::HorizontalAlignment alignment = Engine::HorizontalAlignment::Left) {
-    auto& label = parent.AddChild<Engine::Text>(name);
-    label.SetFont(&assets.DefaultFont());
-    label.SetTextSprites(assets.TextSprites());
-    label.SetColor(assets.Colors().Get(color));
-    label.SetRaycastTarget(false);
-    label.SetWrapping(Engine::TextWrapping::NoWrap);
+    Engine::Text& label = AddLabel(parent, name, assets, color);
     label.SetAlignment(alignment, Engine::VerticalAlignment::Middle);
     return label;
 }

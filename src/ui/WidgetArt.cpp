@@ -7,12 +7,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
+#include "shell/Game.h"
 #include "ui/ColorPicker.h"
 #include "ui/MenuButton.h"
 #include "ui/NotifiableNodeNotification.h"
 #include "ui/ProgressBar.h"
+#include "ui/Screen.h"
 #include "ui/StringPairEntry.h"
 #include "ui/StringPairTable.h"
+#include "ui/TopPanel.h"
 
 namespace Kivvy {
 namespace {
@@ -56,6 +59,13 @@ Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char
     return button;
 }
 
+Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char* color, const Engine::Assets* assets) {
+    if (assets != nullptr) {
+        return AddFaceButton(parent, std::move(name), color, *assets);
+    }
+    return parent.AddChild<Engine::Button>(std::move(name));
+}
+
 Engine::Button& AddPushButton(Engine::Node& parent, std::string name, const char* color, std::string text,
                               const Engine::Assets& assets) {
     Engine::Button& button = AddFaceButton(parent, std::move(name), color, assets);
@@ -65,6 +75,13 @@ Engine::Button& AddPushButton(Engine::Node& parent, std::string name, const char
     label.SetColor(assets.Colors().Get(std::string_view(color) == "blue" ? "snow" : "ink"));
     label.SetWrapping(Engine::TextWrapping::NoWrap);
     return button;
+}
+
+void PlaceFullScreen(Screen& screen, const Game& game) {
+    screen.Rect().Stretch();
+    if (TopPanel* bar = game.topPanel.Get()) {
+        screen.MoveBelow(*bar); // full screens draw under the top bar
+    }
 }
 
 ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine::Sprite& frame,

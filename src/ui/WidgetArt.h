@@ -18,9 +18,11 @@ struct Sprite;
 namespace Kivvy {
 
 class ColorPicker;
+class Game;
 class MenuButton;
 class NotifiableNodeNotification;
 class ProgressBar;
+class Screen;
 class StringPairTable;
 
 // The art of the shared widgets, for the screens that place them. Each returns the widget for the caller to
@@ -33,11 +35,16 @@ Engine::Text& AddCentredLabel(Engine::Node& parent, std::string name, const Engi
 // A nine-slice push button in a dialog colour ("yellow", "green", "blue", "gray"), with its pressed and disabled
 // faces.
 Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char* color, const Engine::Assets& assets);
+// The same button where the art may be missing (a scene built without assets): faceless then.
+Engine::Button& AddFaceButton(Engine::Node& parent, std::string name, const char* color, const Engine::Assets* assets);
 
 // A push button in a dialog colour ("gray", "yellow", "green", "blue") with its label in the bitmap font: snow on
 // blue, ink on the others. The caller places it and adds its click.
 Engine::Button& AddPushButton(Engine::Node& parent, std::string name, const char* color, std::string text,
                               const Engine::Assets& assets);
+
+// Stretches a full screen over the canvas, drawn under the controller's top bar.
+void PlaceFullScreen(Screen& screen, const Game& game);
 
 // A nine-slice frame and, inset by `inset` art pixels, a fill stretched from the left over its share.
 ProgressBar& AddProgressBar(Engine::Node& parent, std::string name, const Engine::Sprite& frame,

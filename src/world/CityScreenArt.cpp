@@ -26,13 +26,7 @@ constexpr float SIGN_WIDTH = 124;
 constexpr float LEVEL_BUTTON_ROOM = 26; // the city board's end, where its level button sits
 
 Engine::Text& Label(Engine::Node& parent, const char* name, const Engine::Assets& assets, const char* color) {
-    auto& text = parent.AddChild<Engine::Text>(name);
-    text.SetFont(&assets.DefaultFont());
-    text.SetTextSprites(assets.TextSprites());
-    text.SetColor(assets.Colors().Get(color));
-    text.SetWrapping(Engine::TextWrapping::NoWrap);
-    text.SetRaycastTarget(false);
-    return text;
+    return AddLabel(parent, name, assets, color);
 }
 
 Engine::Image& Panel(Engine::Node& parent, const char* name, const char* sprite, const Engine::Assets& assets) {
@@ -232,10 +226,7 @@ void BuildButtons(City& city, Engine::Node& screen, const Engine::Assets& assets
 
 City& BuildCityScreen(Game& game, const Engine::Assets& assets) {
     auto& city = game.AddChild<City>("City");
-    city.Rect().Stretch();
-    if (TopPanel* panel = game.topPanel.Get()) {
-        city.MoveBelow(*panel);
-    }
+    PlaceFullScreen(city, game);
     auto& back = city.AddChild<Engine::Image>("Background");
     back.Rect().anchorMin = {0, 1};
     back.Rect().anchorMax = {1, 1};

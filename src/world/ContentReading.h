@@ -221,6 +221,15 @@ inline Engine::Result<std::string> ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A JSON file read and parsed, or the error of whichever step failed (both name the file).
+inline Engine::Result<Json> ReadJsonFile(const std::filesystem::path& path) {
+    auto text = ReadFile(path);
+    if (!text) {
+        return text.Error();
+    }
+    return ParseText(path.filename().string(), *text);
+}
+
 // A catalogue of the assets' data folder read by T::Parse; an empty one, with the error logged under the tag,
 // when the file does not read.
 template <class T> std::unique_ptr<T> LoadCatalogue(std::string_view file, std::string_view logTag) {

@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 #include "shell/ExtensionMethods.h"
+#include "ui/WidgetArt.h"
 #include "world/CargoSelector.h"
 #include "world/JobSelectionMap.h"
 
@@ -29,12 +30,8 @@ constexpr float LINE = 9; // one line of the font
 
 Engine::Text& Label(Engine::Node& parent, const char* name, std::string text, const Engine::Assets& assets,
                     const char* color) {
-    auto& label = parent.AddChild<Engine::Text>(name, std::move(text));
-    label.SetFont(&assets.DefaultFont());
-    label.SetTextSprites(assets.TextSprites());
-    label.SetColor(assets.Colors().Get(color));
-    label.SetWrapping(Engine::TextWrapping::NoWrap);
-    label.SetRaycastTarget(false);
+    Engine::Text& label = AddLabel(parent, name, assets, color);
+    label.SetText(std::move(text));
     return label;
 }
 

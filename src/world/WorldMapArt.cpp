@@ -42,10 +42,7 @@ Engine::Image& Panel(Engine::Node& parent, const char* name, const char* sprite,
 }
 
 template <class T> void Place(Game& game, T& screen) {
-    screen.Rect().Stretch();
-    if (TopPanel* panel = game.topPanel.Get()) {
-        screen.MoveBelow(*panel);
-    }
+    PlaceFullScreen(screen, game);
     screen.SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/LocalTime.h"
+#include "engine/core/SecondFraction.h"
 
 namespace Engine {
 namespace {
@@ -253,19 +254,11 @@ Result<DateTime> DateTime::ParseIso(std::string_view text) {
             return invalid;
         }
         if (Expect(text, at, '.')) {
-            int digits = 0;
-            std::int64_t scale = TimeSpan::TICKS_PER_SECOND;
-            while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-                if (digits < 7) {
-                    scale /= 10;
-                    fractionTicks += (text[at] - '0') * scale;
-                }
-                ++digits;
-                ++at;
-            }
-            if (digits == 0) {
+            const std::optional<std::int64_t> fraction = SecondFraction::Read(text, at);
+            if (!fraction) {
                 return invalid;
             }
+            fractionTicks = *fraction;
         }
     }
     const DateTime clock = DateTime(year, month, day, hour, minute, second, DateTimeKind::Unspecified).AddTicks(fractionTicks);
