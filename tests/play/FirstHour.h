@@ -114,7 +114,8 @@ private:
     // The player closes the game (the window's close pauses, which saves, then quits), the clock moves on by
     // `away`, and the game starts again into the game scene.
     void LeaveAndStartAgain(Engine::TimeSpan away, const std::string& shot);
-    void OpenTruckDetail();
+    // From the city screen: the truck screen, then its button of that name.
+    void OpenFromTruckDetail(std::string_view door);
     Kivvy::Settings& OpenSettings();
     // Deliveries (and the task rewards they complete) until the purse holds that much Zindo.
     void EarnZindo(std::int64_t amount, const std::string& prefix);

@@ -52,9 +52,8 @@ namespace KivvyPlay {
 namespace {
 
 bool AnyClaimable(const Kivvy::TaskSystem::TaskList& tasks) {
-    return std::any_of(tasks.begin(), tasks.end(), [](const auto& task) {
-        return task != nullptr && task->Completed() && !task->RewardClaimed();
-    });
+    return std::any_of(tasks.begin(), tasks.end(),
+                       [](const auto& task) { return task != nullptr && task->Completed() && !task->RewardClaimed(); });
 }
 
 } // namespace
@@ -72,7 +71,7 @@ void FirstHour::AllTaskTabs() {
     }
     Require(AnyClaimable(system.WeeklyTaskPool()), "a weekly task is done by driving");
     const auto claimedOn = [this](const std::string& tab, std::vector<Engine::Weak<Kivvy::TaskItem>>& rows,
-                                          const std::string& shot) {
+                                  const std::string& shot) {
         OpenTasks(tab);
         Shot(shot + ".png");
         for (const auto& row : rows) {
@@ -97,7 +96,7 @@ void FirstHour::AllTaskTabs() {
             Say("back on the next day, in " + std::to_string(static_cast<long long>(left.TotalSeconds())) + " s");
             LeaveAndStartAgain(left + Engine::TimeSpan::FromMinutes(1), "next_day_" + std::to_string(day));
         }
-        for (int job = 0; job < 3 && !dailyDone(); ++job) {
+        for (int job = 0; job < 8 && !dailyDone(); ++job) {
             const std::string prefix = "daily_day_" + std::to_string(day) + "_job_" + std::to_string(job);
             SendOnJob(prefix);
             WaitForArrival(FirstTruck(), prefix + "_arrival");
@@ -174,34 +173,28 @@ void FirstHour::DriverCostume() {
     Say("driver costume");
     Kivvy::Game& game = TheGame();
     Kivvy::Truck& truck = FirstTruck();
-    OpenTruckDetail();
-    Require(Press(Descendant(*game.GetScreen<Kivvy::TruckDetail>(), "Costume")), "the truck screen's driver button");
-    Frame(0.3);
+    OpenFromTruckDetail("Costume");
     auto* costumes = game.GetScreen<Kivvy::CostumeSelection>();
     Require(game.activeScreen.Get() == costumes, "the costume screen opens");
     Shot("costume_screen.png");
     // The cheapest costume not owned yet; Zindo for it comes from deliveries when the purse is short.
     Kivvy::CostumeSelector* card = nullptr;
     std::int64_t cost = 0;
+    std::string id;
     for (std::size_t index = 0; index < costumes->selectors.size(); ++index) {
         const Kivvy::CostumeInfo& costume = costumes->dotlingData->costumes[index];
-        if (costumes->selectors[index]->State() == Kivvy::CostumeState::Locked && (card == nullptr || costume.cost < cost)) {
+        if (costumes->selectors[index]->State() == Kivvy::CostumeState::Locked &&
+            (card == nullptr || costume.cost < cost)) {
             card = costumes->selectors[index];
             cost = costume.cost;
+            id = costume.id;
         }
     }
     Require(card != nullptr, "a costume is for sale");
-    const std::string id = costumes->dotlingData->costumes[static_cast<std::size_t>(
-                                                              std::find(costumes->selectors.begin(),
-                                                                        costumes->selectors.end(), card) -
-                                                              costumes->selectors.begin())]
-                               .id;
     if (Amount(Kivvy::CurrencyType::Zindo) < cost) {
         BackToCity();
         EarnZindo(cost, "costume");
-        OpenTruckDetail();
-        Require(Press(Descendant(*game.GetScreen<Kivvy::TruckDetail>(), "Costume")), "the truck screen's driver button");
-        Frame(0.3);
+        OpenFromTruckDetail("Costume");
     }
     const std::int64_t zindo = Amount(Kivvy::CurrencyType::Zindo);
     Say("buying " + card->costumeName + " for " + std::to_string(cost) + " of " + std::to_string(zindo) + " Zindo");
@@ -226,9 +219,7 @@ void FirstHour::PaintAndTexture() {
     Say("paint and texture");
     Kivvy::Game& game = TheGame();
     Kivvy::Truck& truck = FirstTruck();
-    OpenTruckDetail();
-    Require(Press(Descendant(*game.GetScreen<Kivvy::TruckDetail>(), "Paint")), "the truck screen's paint button");
-    Frame(0.3);
+    OpenFromTruckDetail("Paint");
     auto* paints = game.GetScreen<Kivvy::ColorSelection>();
     Require(game.activeScreen.Get() == paints, "the paint screen opens");
     Shot("paint_screen.png");
@@ -238,7 +229,7 @@ void FirstHour::PaintAndTexture() {
     Require(TopDialog() != nullptr && TopDialog()->Header() == "COLOR PICKER", "the colour chart opens");
     Kivvy::ColorPicker* chart = paints->openColorPicker.Get();
     Require(chart != nullptr, "the dialog holds the colour chart");
-    // A point off the chart's centre, on its red side.
+    // A point off the chart's centre.
     const Engine::Vector2 centre = ScreenPointOf(*chart);
     SendMouse(SDL_MOUSEBUTTONDOWN, centre + Engine::Vector2{-60, -20});
     SendMouse(SDL_MOUSEBUTTONUP, centre + Engine::Vector2{-60, -20});
@@ -416,14 +407,17 @@ void FirstHour::NotificationsAtNextStart() {
 
 // --- what the collection segments share ---
 
-void FirstHour::OpenTruckDetail() {
+void FirstHour::OpenFromTruckDetail(std::string_view door) {
     Kivvy::Game& game = TheGame();
     Kivvy::City& city = *game.GetScreen<Kivvy::City>();
     Require(game.activeScreen.Get() == &city, "the city screen is shown");
     Require(city.truckDetailsButton.Get() != nullptr && Press(*city.truckDetailsButton.Get()),
             "the city screen's truck button");
     Frame(0.3);
-    Require(game.activeScreen.Get() == game.GetScreen<Kivvy::TruckDetail>(), "the truck screen opens");
+    auto* detail = game.GetScreen<Kivvy::TruckDetail>();
+    Require(game.activeScreen.Get() == detail, "the truck screen opens");
+    Require(Press(Descendant(*detail, door)), "the truck screen's " + std::string(door) + " button");
+    Frame(0.3);
 }
 
 Kivvy::Settings& FirstHour::OpenSettings() {
