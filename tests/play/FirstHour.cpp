@@ -66,6 +66,12 @@ bool FirstHour::Play() {
         LevelUp();
         DailyTask();
         PauseAndComeBack();
+        AllTaskTabs();
+        DriverCostume();
+        PaintAndTexture();
+        ProfileNameAndPicture();
+        SettingsKeptOverRestart();
+        NotificationsAtNextStart();
     } catch (const Stop&) {
     } catch (const std::exception& error) {
         failures.push_back(std::string("stopped: ") + error.what());
@@ -416,6 +422,21 @@ void FirstHour::PauseAndComeBack() {
     const std::string uid = truck.uid;
     const Trip trip = SendOnJob("away_job");
     Expect(HasFlag(truck.State(), Kivvy::TruckState::EnRoute), "the truck is on the road when the game closes");
+    LeaveAndStartAgain(Engine::TimeSpan::FromHours(6), "");
+    Kivvy::Game& game = TheGame();
+    Kivvy::Truck* back = game.FindTruck(uid);
+    Require(back != nullptr && back->Owned(), "the truck is still the player's");
+    Frame(0.5);
+    Shot("come_back.png");
+    CloseDialogs("come_back");
+    Expect(HasFlag(back->State(), Kivvy::TruckState::InCity), "the truck drove on while away and arrived");
+    Expect(back->CurrentCity() != nullptr && back->CurrentCity()->name == trip.destinationName,
+           "the truck stands in the job's destination");
+    Expect(Amount(trip.rewardType) >= trip.before + trip.reward, "the arrival while away is paid");
+    Shot("come_back_city.png");
+}
+
+void FirstHour::LeaveAndStartAgain(Engine::TimeSpan away, const std::string& shot) {
     // The player closes the game: the window's close pauses (which saves), then quits.
     if (options.window) {
         SDL_Event quit{};
@@ -429,21 +450,15 @@ void FirstHour::PauseAndComeBack() {
     Require(application->QuitRequested(), "closing the game quits");
     Close();
 
-    wall.Advance(Engine::TimeSpan::FromHours(6));
+    wall.Advance(away);
     Launch();
     Boot(false);
     Frame(1.0);
-    Kivvy::Game& game = TheGame();
-    Kivvy::Truck* back = game.FindTruck(uid);
-    Require(back != nullptr && back->Owned(), "the truck is still the player's");
-    Frame(0.5);
-    Shot("come_back.png");
-    CloseDialogs("come_back");
-    Expect(HasFlag(back->State(), Kivvy::TruckState::InCity), "the truck drove on while away and arrived");
-    Expect(back->CurrentCity() != nullptr && back->CurrentCity()->name == trip.destinationName,
-           "the truck stands in the job's destination");
-    Expect(Amount(trip.rewardType) >= trip.before + trip.reward, "the arrival while away is paid");
-    Shot("come_back_city.png");
+    if (!shot.empty()) {
+        Frame(0.5);
+        Shot(shot + ".png");
+        CloseDialogs(shot);
+    }
 }
 
 // --- input and frames ---

@@ -30,6 +30,7 @@ class DialogWindow;
 class Game;
 class KivvyApp;
 class NotForcedTutorial;
+class Settings;
 class TaskItem;
 class Truck;
 } // namespace Kivvy
@@ -87,6 +88,16 @@ private:
     void UnlockCity();
     void EngineUpgrade();
     void PauseAndComeBack();
+    // The collection: tasks, cosmetics, profile, settings and notifications.
+    void AllTaskTabs();
+    void CampaignStep();
+    // From the city screen: a locked city next to an unlocked one is unlocked on the world map with keys.
+    void UnlockNeighbour(const std::string& shot);
+    void DriverCostume();
+    void PaintAndTexture();
+    void ProfileNameAndPicture();
+    void SettingsKeptOverRestart();
+    void NotificationsAtNextStart();
 
     // One frame of the given length; the wall clock moves by the same.
     void Frame(double seconds = 1.0 / 60.0);
@@ -100,6 +111,18 @@ private:
     void Drag(Engine::Vector2 from, Engine::Vector2 to);
     // Drags the map until the dot is well inside the window it is seen through.
     void BringIntoView(const Engine::Node& dot, const Engine::Node& window);
+    // The player closes the game (the window's close pauses, which saves, then quits), the clock moves on by
+    // `away`, and the game starts again into the game scene.
+    void LeaveAndStartAgain(Engine::TimeSpan away, const std::string& shot);
+    // From the city screen: the truck screen, then its button of that name.
+    void OpenFromTruckDetail(std::string_view door);
+    Kivvy::Settings& OpenSettings();
+    // Deliveries (and the task rewards they complete) until the purse holds that much Zindo.
+    void EarnZindo(std::int64_t amount, const std::string& prefix);
+    // Text typed into the focused field, then a frame.
+    void Type(const std::string& text);
+    // A key pressed and let go.
+    void Key(SDL_Keycode key);
     void Require(bool held, std::string_view what);
     void Expect(bool held, std::string_view what);
     void Shot(const std::string& file);

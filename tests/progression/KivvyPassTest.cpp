@@ -13,6 +13,7 @@
 #include "engine/core/Paths.h"
 #include "fleet/Truck.h"
 #include "fleet/TruckData.h"
+#include "fleet/TruckTexture.h"
 #include "progression/GameTask.h"
 #include "progression/KivvyPassData.h"
 #include "progression/KivvyPassRewardData.h"
@@ -148,6 +149,12 @@ TEST(KivvyPassRewardDataTest, TheAuthoredTableLoadsAndBadTablesAreRefusedWhole) 
         truck = truck || dynamic_cast<const KivvyPassRewardData::SerializedTruckReward*>(row.premiumReward.get());
         texture =
             texture || dynamic_cast<const KivvyPassRewardData::SerializedTruckTextureReward*>(row.premiumReward.get());
+        // A texture reward the paint screen cannot find would be earned and never shown.
+        for (const auto* side : {row.freeReward.get(), row.premiumReward.get()}) {
+            if (const auto* earned = dynamic_cast<const KivvyPassRewardData::SerializedTruckTextureReward*>(side)) {
+                EXPECT_NE(TruckTextureCatalog::Shared().Find(earned->texture), nullptr) << earned->texture;
+            }
+        }
         parts = parts || dynamic_cast<const KivvyPassRewardData::SerializedRandomPartReward*>(row.freeReward.get());
         EXPECT_EQ(dynamic_cast<const KivvyPassRewardData::SerializedTruckReward*>(row.freeReward.get()), nullptr)
             << "the free track shows no truck";
