@@ -66,6 +66,13 @@ bool FirstHour::Play() {
         LevelUp();
         DailyTask();
         PauseAndComeBack();
+        SpecialOfferPopup();
+        ShopPurchase();
+        AdLadder();
+        SwitchOnWheelAndPass();
+        LuckyWheel();
+        SeasonPass();
+        DailyDeal();
     } catch (const Stop&) {
     } catch (const std::exception& error) {
         failures.push_back(std::string("stopped: ") + error.what());
@@ -416,18 +423,7 @@ void FirstHour::PauseAndComeBack() {
     const std::string uid = truck.uid;
     const Trip trip = SendOnJob("away_job");
     Expect(HasFlag(truck.State(), Kivvy::TruckState::EnRoute), "the truck is on the road when the game closes");
-    // The player closes the game: the window's close pauses (which saves), then quits.
-    if (options.window) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        Send(quit);
-        Frame();
-    } else {
-        host->Pause(*application, true);
-        application->RequestQuit();
-    }
-    Require(application->QuitRequested(), "closing the game quits");
-    Close();
+    QuitTheGame();
 
     wall.Advance(Engine::TimeSpan::FromHours(6));
     Launch();
@@ -444,6 +440,20 @@ void FirstHour::PauseAndComeBack() {
            "the truck stands in the job's destination");
     Expect(Amount(trip.rewardType) >= trip.before + trip.reward, "the arrival while away is paid");
     Shot("come_back_city.png");
+}
+
+void FirstHour::QuitTheGame() {
+    if (options.window) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        Send(quit);
+        Frame();
+    } else {
+        host->Pause(*application, true);
+        application->RequestQuit();
+    }
+    Require(application->QuitRequested(), "closing the game quits");
+    Close();
 }
 
 // --- input and frames ---
@@ -556,7 +566,7 @@ void FirstHour::Expect(bool held, std::string_view what) {
 }
 
 void FirstHour::Shot(const std::string& file) {
-    if (options.screenshots.empty() || options.window) {
+    if (options.screenshots.empty() || options.window || quietShots) {
         return;
     }
     // Drawn now, whatever changed.
