@@ -149,13 +149,20 @@ void Shop::Init(Game& controller) {
             }
         });
     }
-    for (std::size_t i = 0; i < menuButtons.size(); ++i) {
-        MenuButton* button = menuButtons[i].Get();
+    // The two optional sections' buttons join the menu only while their sections show, so they listen too.
+    std::vector<Engine::Weak<MenuButton>> tabs = menuButtons;
+    for (const Engine::Weak<MenuButton>& optional : {dailyDealsButton, specialOffersButton}) {
+        if (std::none_of(tabs.begin(), tabs.end(), [&](const auto& tab) { return tab.Get() == optional.Get(); })) {
+            tabs.push_back(optional);
+        }
+    }
+    for (const Engine::Weak<MenuButton>& tab : tabs) {
+        MenuButton* button = tab.Get();
         Engine::Toggle* toggle = button != nullptr ? button->toggle.Get() : nullptr;
         if (toggle == nullptr) {
             continue;
         }
-        (void)toggle->onValueChanged.Add([self, menuButton = menuButtons[i]](bool on) {
+        (void)toggle->onValueChanged.Add([self, menuButton = tab](bool on) {
             Shop* shop = self.Get();
             if (!on || shop == nullptr) {
                 return;

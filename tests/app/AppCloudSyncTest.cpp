@@ -31,13 +31,6 @@ namespace {
 
 using KivvyTest::GameCopyProcess;
 
-// Points the game at the given cloud file for the object's life.
-class CloudFileVariable {
-public:
-    explicit CloudFileVariable(const std::filesystem::path& file) { ::setenv("KIVVY_CLOUD_FILE", file.c_str(), 1); }
-    ~CloudFileVariable() { ::unsetenv("KIVVY_CLOUD_FILE"); }
-};
-
 class AppCloudSyncTest : public testing::Test {
 protected:
     void Step(Engine::Application& application, int frames = 1) {
@@ -73,8 +66,7 @@ TEST_F(AppCloudSyncTest, LinkingToAnAccountWithACloudSaveOffersTheChoiceAndKeepi
     const long long played = GameCopyProcess::ZindoIn(other);
     ASSERT_GT(played, 100) << other;
 
-    CloudFileVariable cloudFile(cloud);
-    KivvyTest::DataFolderVariable data(folder.path / "device");
+    KivvyTest::DataFolderVariable data(folder.path / "device", cloud);
     Kivvy::KivvyApp host;
     Engine::AppOptions options;
     options.headless = true;

@@ -66,6 +66,13 @@ bool FirstHour::Play() {
         LevelUp();
         DailyTask();
         PauseAndComeBack();
+        SpecialOfferPopup();
+        ShopPurchase();
+        AdLadder();
+        SwitchOnWheelAndPass();
+        LuckyWheel();
+        SeasonPass();
+        DailyDeal();
         AllTaskTabs();
         DriverCostume();
         PaintAndTexture();
@@ -437,7 +444,20 @@ void FirstHour::PauseAndComeBack() {
 }
 
 void FirstHour::LeaveAndStartAgain(Engine::TimeSpan away, const std::string& shot) {
-    // The player closes the game: the window's close pauses (which saves), then quits.
+    QuitTheGame();
+
+    wall.Advance(away);
+    Launch();
+    Boot(false);
+    Frame(1.0);
+    if (!shot.empty()) {
+        Frame(0.5);
+        Shot(shot + ".png");
+        CloseDialogs(shot);
+    }
+}
+
+void FirstHour::QuitTheGame() {
     if (options.window) {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
@@ -449,16 +469,6 @@ void FirstHour::LeaveAndStartAgain(Engine::TimeSpan away, const std::string& sho
     }
     Require(application->QuitRequested(), "closing the game quits");
     Close();
-
-    wall.Advance(away);
-    Launch();
-    Boot(false);
-    Frame(1.0);
-    if (!shot.empty()) {
-        Frame(0.5);
-        Shot(shot + ".png");
-        CloseDialogs(shot);
-    }
 }
 
 // --- input and frames ---
@@ -571,7 +581,7 @@ void FirstHour::Expect(bool held, std::string_view what) {
 }
 
 void FirstHour::Shot(const std::string& file) {
-    if (options.screenshots.empty() || options.window) {
+    if (options.screenshots.empty() || options.window || quietShots) {
         return;
     }
     // Drawn now, whatever changed.

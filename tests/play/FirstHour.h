@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,8 +30,11 @@ class CityData;
 class DialogWindow;
 class Game;
 class KivvyApp;
+class KivvyPass;
 class NotForcedTutorial;
 class Settings;
+class RewardedVideoPlaceholder;
+class Shop;
 class TaskItem;
 class Truck;
 } // namespace Kivvy
@@ -98,6 +102,39 @@ private:
     void ProfileNameAndPicture();
     void SettingsKeptOverRestart();
     void NotificationsAtNextStart();
+    // Closes the game as the player does: the window's close pauses (which saves), then quits.
+    void QuitTheGame();
+
+    // The economy (FirstHourEconomy.cpp).
+    void ShopPurchase();
+    void DailyDeal();
+    void SpecialOfferPopup();
+    void AdLadder();
+    // Publishes the wheel and a pass season in the local cloud file, as the remote-config tool does, and starts
+    // the game again so that it fetches them.
+    void SwitchOnWheelAndPass();
+    void LuckyWheel();
+    // Closes the dialogs and the popups that opened by themselves (an offer, the ad ladder).
+    void ClosePopups(const std::string& shot);
+    void SeasonPass();
+    Kivvy::KivvyPass& OpenPass(const std::string& shot);
+    // Claims every reward the pass level reached (the premium ones once the track is bought), in level order.
+    void ClaimPassRewards(Kivvy::KivvyPass& pass, const std::string& shot);
+    // The premium track through the local test store.
+    void BuyPremiumPass(Kivvy::KivvyPass& pass);
+    // On the pass: the next level, for Zindo.
+    void BuyPassLevel(const std::string& shot);
+    // Taps the crate open and through the cards to its OK.
+    void OpenPartsChest(const std::string& shot);
+    Kivvy::Shop& OpenShop(const std::string& shot);
+    // The top dialog, which must have this header, answered with this button; then what follows it is closed.
+    void Answer(std::string_view header, std::string_view button, const std::string& shot);
+    // On the shop: the first Zindo pack, through the local test store.
+    void BuyZindoPack(const std::string& shot);
+    // From the city screen, job after job until it holds (or the jobs ran out). The screens of the jobs were
+    // drawn before, so these go without screenshots.
+    void DriveUntil(const std::function<bool()>& done, const std::string& prefix, int jobs = 12);
+    Kivvy::RewardedVideoPlaceholder* Video();
 
     // One frame of the given length; the wall clock moves by the same.
     void Frame(double seconds = 1.0 / 60.0);
@@ -150,6 +187,7 @@ private:
     std::vector<std::string> shots;
     std::vector<std::string> journal;
     std::vector<std::string> dialogsSeen; // the headers of the dialogs closed on the way
+    bool quietShots = false;              // screens seen before: no screenshots
 };
 
 } // namespace KivvyPlay

@@ -11,7 +11,8 @@ namespace {
 
 // A new player's first hour on the real app, headless, through presses only: the boot's questions, the forced
 // tutorial, a second job, a level-up, the tasks, a city unlock, an engine upgrade, and a truck that drove on while
-// the game was closed.
+// the game was closed; then the economy: a special offer and Zindo through the local test store, the ad ladder, the
+// lucky wheel and the pass once published in the local cloud, and the next day's part deal.
 TEST(FirstHourTest, ANewPlayerPlaysTheFirstHourFromTheBootToATruckThatDroveOnWhileAway) {
     KivvyTest::TemporaryFolder data;
     KivvyPlay::FirstHour::Options options;

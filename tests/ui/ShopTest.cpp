@@ -14,6 +14,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Toggle.h"
 #include "fleet/Truck.h"
 #include "fleet/VehiclePart.h"
 #include "shell/Game.h"
@@ -260,6 +261,24 @@ TEST_F(ShopFixture, DailyDealsAreDrawnAtTheResetAndLoggedOnlyWhenBought) {
     EXPECT_FALSE(tabBadge->Icon()->ActiveSelf());
     shop->PurchaseDailyDealsTier(0);
     EXPECT_EQ(TopHeader(), "Deal already used");
+}
+
+// The deals tab joins the menu only once the deals show, after the shop was set up; it must still scroll there.
+TEST_F(ShopFixture, TheDealsTabScrollsThePageToTheDeals) {
+    ASSERT_NE(OwnedTruckWithDealPart(), nullptr);
+    harness.Advance(1.0);
+    Open();
+    ASSERT_TRUE(shop->dailyDealsButton.Get()->ActiveSelf());
+    shop->ScrollToMenuSection(shop->dailyDealsSection.Get());
+    harness.Advance(1.0 / 60.0);
+    const float dealsAt = shop->scrollView.Get()->ContentPosition().x;
+    shop->ScrollToMenuSection(shop->menuSections[0].Get());
+    harness.Advance(1.0 / 60.0);
+    ASSERT_NE(shop->scrollView.Get()->ContentPosition().x, dealsAt);
+
+    shop->dailyDealsButton.Get()->toggle.Get()->SetIsOn(true);
+    harness.Advance(1.0 / 60.0);
+    EXPECT_EQ(shop->scrollView.Get()->ContentPosition().x, dealsAt);
 }
 
 TEST_F(ShopFixture, ADealWithNothingLeftToSellIsRefusedBeforeAnyPayment) {
