@@ -1,4 +1,5 @@
 #include "services/Analytics.h"
+#include "shell/CloudSync.h"
 #include "shell/Game.h"
 
 namespace Kivvy {
@@ -8,6 +9,8 @@ void Game::InitializeAnalytics() {
     Analytics::Initialize(*this);
     Analytics::SetUserProperties();
     Analytics::LogUserStateInit();
+    // A conflict the load settled is reported once the events carry the loaded player's figures.
+    cloudSync->ReportResolvedConflict();
 }
 
 } // namespace Kivvy

@@ -82,7 +82,6 @@ void Game::LoadGame() {
     world.EstimateTrucks();
     LoadRoadRewards();
     LoadTutorialStates();
-    cloudSync->ReportResolvedConflict();
 }
 
 void Game::LoadFromLocal() {

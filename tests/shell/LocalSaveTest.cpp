@@ -295,6 +295,43 @@ TEST(LocalSaveChoiceTest, WithoutAnAccountTheDeviceSaveIsPlayedAndANewerCloudCop
     EXPECT_EQ(written.username, "cloud");
 }
 
+// A conflict settled at load is reported once analytics knows the loaded player, with the figures every event
+// carries.
+TEST(LocalSaveChoiceTest, AConflictSettledAtLoadIsReportedWithTheLoadedPlayersFigures) {
+    std::string deviceText;
+    {
+        GameSceneHarness first;
+        first.Start();
+        first.Game().SaveGame();
+        deviceText = first.store->GetString(Game::SAVE_DATA_KEY);
+    }
+    auto document = std::make_shared<Kivvy::PlayerData>();
+    document->SaveData.TutorialFinished = true;
+    document->LastSavedTime = Engine::ManualWallClock().UtcNow().AddHours(-1);
+    Kivvy::CloudSaveState cloud{Kivvy::CloudReadResult::Loaded, document};
+    GameSceneHarness::Options options{.cloud = &cloud};
+    options.cloudSyncPorts = [](Game&, Kivvy::CloudSyncPorts& ports) {
+        ports.reportResolved = [](std::string_view side, std::string_view reason) {
+            Kivvy::Analytics::LogSaveConflictResolved(side, reason);
+        };
+    };
+    GameSceneHarness loading(options);
+    loading.store->SetString(Game::SAVE_DATA_KEY, deviceText);
+    // Both moved since this device last synced: its own save, and another device's upload.
+    Kivvy::SaveTimestamps::WriteUtc(*loading.store, Kivvy::CloudSync::KNOWN_CLOUD_TIME_KEY,
+                                    document->LastSavedTime.AddHours(-1));
+    Kivvy::SaveTimestamps::WriteUtc(*loading.store, Game::LAST_SAVED_TIME, document->LastSavedTime.AddMinutes(50));
+    Kivvy::CloudSync::MarkDeviceSaveUnsynced(*loading.store);
+    loading.Start();
+    const auto& events = loading.analytics.events;
+    const auto resolved = std::find_if(events.begin(), events.end(),
+                                       [](const auto& event) { return event.name == "save_conflict_resolved"; });
+    ASSERT_NE(resolved, events.end());
+    const bool carriesLevel = std::any_of(resolved->parameters.begin(), resolved->parameters.end(),
+                                          [](const auto& parameter) { return parameter.name == "level_achieved"; });
+    EXPECT_TRUE(carriesLevel) << "reported before analytics knew the player";
+}
+
 std::int64_t Balance(Game& game, Kivvy::CurrencyType type) {
     const Kivvy::Currency* held = game.PlayerWallet().Find(type);
     return held != nullptr ? held->Amount : 0;

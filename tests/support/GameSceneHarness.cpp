@@ -74,6 +74,7 @@ GameSceneHarness::GameSceneHarness(Options options) {
     context.cloud = options.cloud;
     context.accounts = options.accounts;
     context.cloudSync = options.cloudSync;
+    context.cloudSyncPorts = options.cloudSyncPorts;
     context.restartScene = [this] { ++restartRequests; };
     context.quitApplication = [this] { ++quitRequests; };
     context.xpProgressionLevels = {{1, 0}, {2, 100}, {5, 200}};

@@ -87,6 +87,7 @@ public:
         const Kivvy::CloudSaveState* cloud = nullptr; // what the boot's cloud read found; none: nothing
         Kivvy::IAccountActions* accounts = nullptr;    // the account flows; none: nobody is signed in
         Kivvy::ICloudSyncActions* cloudSync = nullptr; // the cloud sync; none: nothing syncs
+        std::function<void(Kivvy::Game&, Kivvy::CloudSyncPorts&)> cloudSyncPorts = {}; // none: the game's own
     };
 
     explicit GameSceneHarness(Options options);
