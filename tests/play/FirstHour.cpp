@@ -194,6 +194,7 @@ FirstHour::Trip FirstHour::SendOnJob(const std::string& prefix) {
     Kivvy::City& city = *game.GetScreen<Kivvy::City>();
     Require(game.activeScreen.Get() == &city, "the city screen is shown");
     Kivvy::Truck& truck = FirstTruck();
+    ShowOnCityScreen(truck, prefix);
     Require(city.jobsButton.Get() != nullptr && Press(*city.jobsButton.Get()), "the city screen's jobs button");
     Frame(0.2);
     auto* jobs = game.GetScreen<Kivvy::JobSelectionMap>();
@@ -264,6 +265,23 @@ FirstHour::Trip FirstHour::SendOnJob(const std::string& prefix) {
     trip.before = Amount(trip.rewardType); // the trip's fuel is paid
     Shot(prefix + "_road.png");
     return trip;
+}
+
+void FirstHour::ShowOnCityScreen(Kivvy::Truck& truck, const std::string& prefix) {
+    // With more than one truck the city screen may show another one: the player steps to this one with the arrows.
+    Kivvy::Game& game = TheGame();
+    for (std::size_t step = 0; step < game.OwnedActiveTrucks().size(); ++step) {
+        Kivvy::City& city = *game.GetScreen<Kivvy::City>();
+        if (city.ShownTruck() == &truck) {
+            return;
+        }
+        Say("another truck is shown: the next one");
+        Shot(prefix + "_other_truck_" + std::to_string(step) + ".png");
+        Require(Press(Node("Canvas/Game/City/SafeArea/NextTruck")), "the city screen's next truck arrow");
+        Frame(0.3);
+        Require(game.activeScreen.Get() == &city, "the city screen stays");
+    }
+    Require(game.GetScreen<Kivvy::City>()->ShownTruck() == &truck, "the city screen shows the truck");
 }
 
 void FirstHour::SecondJob() {

@@ -81,6 +81,8 @@ private:
     void WaitForArrival(Kivvy::Truck& truck, const std::string& shot);
     // From the city screen: the first job, its destination's dot, drive off.
     Trip SendOnJob(const std::string& prefix);
+    // From the city screen: the arrows until it shows that truck.
+    void ShowOnCityScreen(Kivvy::Truck& truck, const std::string& prefix);
     void SecondJob();
     void LevelUp();
     void OpenTasks(const std::string& tab);

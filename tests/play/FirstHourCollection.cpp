@@ -26,6 +26,7 @@
 #include "fleet/TruckDetail.h"
 #include "fleet/TruckState.h"
 #include "fleet/TruckTexture.h"
+#include "fleet/TruckView.h"
 #include "play/FirstHour.h"
 #include "progression/GameTask.h"
 #include "progression/TaskSystem.h"
@@ -269,6 +270,21 @@ void FirstHour::PaintAndTexture() {
     Expect(TopDialog() == nullptr, "the picker closes");
     Shot("texture_done.png");
     BackToCity();
+    if (uid.empty()) {
+        return;
+    }
+    // The earned pattern is drawn over the body on the city screen, and the next start still shows it.
+    Say("texture " + uid);
+    const auto drawn = [this] {
+        const Kivvy::TruckView* view = FirstTruck().View();
+        return view != nullptr && view->BodyMaterial().Overlay() != nullptr;
+    };
+    Expect(drawn(), "the city screen draws the texture over the truck");
+    Shot("texture_city.png");
+    LeaveAndStartAgain(Engine::TimeSpan::FromMinutes(1), "texture_restart");
+    Expect(FirstTruck().truckData->selectedTexture.value_or("") == uid, "the texture is saved");
+    Expect(drawn(), "the texture is drawn again after the restart");
+    Shot("texture_after_restart.png");
 }
 
 void FirstHour::ProfileNameAndPicture() {
