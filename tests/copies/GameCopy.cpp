@@ -10,25 +10,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/KivvyApp.h"
-#include "cloud/FirestoreSaveData.h"
-#include "cloud/SaveConflictBackup.h"
-#include "cloud/SaveSummary.h"
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/json/JsonText.h"
-#include "platform/DocumentValue.h"
 #include "platform/LocalCloudClient.h"
 #include "shell/Currency.h"
 #include "shell/Game.h"
+#include "support/BackupReading.h"
 #include "support/BootDriver.h"
 #include "support/DialogReading.h"
 #include "ui/ButtonSettings.h"
@@ -86,37 +80,6 @@ std::int64_t& Zindo(Kivvy::Game& game) {
     static std::int64_t none = 0;
     Kivvy::Currency* held = game.saveData.playerWallet.currencies.Find(Kivvy::CurrencyType::Zindo);
     return held != nullptr ? held->Amount : none;
-}
-
-// The backup file's side and the Zindo balance of the save it keeps.
-std::string DescribeBackup() {
-    std::ifstream file(Engine::Paths::DataFolder() / Kivvy::SaveConflictBackup::FILE_NAME);
-    if (!file) {
-        return "none";
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    const auto backup = Engine::Json::Parse(text.str());
-    if (!backup || !backup->is_object() || !(*backup)["Source"].is_string() || !(*backup)["Json"].is_string()) {
-        return "unreadable";
-    }
-    const std::string source = (*backup)["Source"].get<std::string>();
-    const std::string json = (*backup)["Json"].get<std::string>();
-    Kivvy::SaveSummary summary;
-    if (source == Kivvy::SaveConflictBackup::SOURCE_CLOUD) {
-        const auto document = Platform::DocumentValue::FromStorageText(json);
-        if (!document) {
-            return source + " unreadable";
-        }
-        const auto record = Kivvy::FirestoreSaveData::FromDocument(*document);
-        if (!record) {
-            return source + " unreadable";
-        }
-        summary = Kivvy::SaveSummary::FromCloud(&*record, Engine::DateTime::MinValue(), {});
-    } else {
-        summary = Kivvy::SaveSummary::FromLocalJson(json, Engine::DateTime::MinValue(), {});
-    }
-    return source + " zindo " + std::to_string(summary.zindo);
 }
 
 int Usage() {
@@ -213,7 +176,7 @@ int main(int argc, char** argv) {
             copy.Settle();
             std::printf("minute, dialog %s\n", Copy::TopHeader().c_str());
         } else if (step == "backup") {
-            std::printf("backup %s\n", DescribeBackup().c_str());
+            std::printf("backup %s\n", KivvyTest::DescribeBackup(Engine::Paths::DataFolder()).c_str());
         } else if (step == "quit") {
             host.Pause(application, true);
             copy.Settle();

@@ -79,6 +79,7 @@ bool FirstHour::Play() {
         ProfileNameAndPicture();
         SettingsKeptOverRestart();
         NotificationsAtNextStart();
+        CloudOnTwoCopies();
     } catch (const Stop&) {
     } catch (const std::exception& error) {
         failures.push_back(std::string("stopped: ") + error.what());
@@ -90,8 +91,9 @@ bool FirstHour::Play() {
     return failures.empty();
 }
 
-void FirstHour::Launch() {
+void FirstHour::Launch(bool offline) {
     Engine::AppOptions appOptions;
+    appOptions.offline = offline;
     appOptions.headless = !options.window;
     appOptions.width = options.width;
     appOptions.height = options.height;

@@ -47,6 +47,7 @@ public:
         bool window = false;
         std::filesystem::path dataFolder;  // fresh: the store, the log and the records go there
         std::filesystem::path screenshots; // every screen on the way, as a PNG; empty: none
+        std::filesystem::path gameCopy;    // the game-copy tool, run as the second copy on the same cloud file
         int width = 1280;
         int height = 720;
     };
@@ -67,7 +68,7 @@ public:
 private:
     struct Stop {}; // a step that cannot go on ends the play
 
-    void Launch();
+    void Launch(bool offline = false);
     void Close();
     void Boot(bool firstStart);
     void ForcedTutorial();
@@ -104,6 +105,12 @@ private:
     void ProfileNameAndPicture();
     void SettingsKeptOverRestart();
     void NotificationsAtNextStart();
+    // Links the account on the local cloud; a second copy adopts the save and plays on; this one, offline
+    // meanwhile, finds the save choice on reconnecting (FirstHourCloud.cpp).
+    void CloudOnTwoCopies();
+    // Frames (in real time too, for the cloud file's worker) until the top dialog has this header; with an empty
+    // one, until the cloud is quiet.
+    void WaitForCloud(const std::string& header);
     // Closes the game as the player does: the window's close pauses (which saves), then quits.
     void QuitTheGame();
 

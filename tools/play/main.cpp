@@ -8,7 +8,7 @@
 
 #include "play/FirstHour.h"
 
-int main() {
+int main(int, char** argv) {
     // A fresh data folder: the play is a new player's.
     std::string pattern = (std::filesystem::temp_directory_path() / "kivvy-play-XXXXXX").string();
     const char* made = ::mkdtemp(pattern.data());
@@ -20,6 +20,8 @@ int main() {
     KivvyPlay::FirstHour::Options options;
     options.window = true;
     options.dataFolder = data;
+    // The second copy of the cloud segment is built next to this one.
+    options.gameCopy = std::filesystem::absolute(argv[0]).parent_path() / "game-copy";
     KivvyPlay::FirstHour hour(options);
     const bool played = hour.Play();
     std::error_code ignored;
