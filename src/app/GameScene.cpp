@@ -172,6 +172,9 @@ Game& GameScene::Build(Engine::Scene& scene, GameContext context, Screens screen
     BuildPartsScreens(game, popups, assets);
     if (gameScreens) {
         City& city = BuildCityScreen(game, *assets);
+        if (LuckyWheelViewController* wheel = game.luckyWheelViewController.Get()) {
+            PlaceLuckyWheelButton(*wheel, city, enRoute);
+        }
         BuildCityDetails(game, *assets);
         city.truckView = [](Truck& truck) -> Engine::Node* { return truck.View(); };
         Game* controller = &game;

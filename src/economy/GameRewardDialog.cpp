@@ -14,6 +14,7 @@
 #include "fleet/Truck.h"
 #include "fleet/TruckTexture.h"
 #include "fleet/TruckTextureReward.h"
+#include "progression/KivvyPassTextureReward.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPointsAmount.h"
 #include "ui/DialogSystem.h"
@@ -32,6 +33,28 @@ RewardView* AddRow(Engine::Node& content, const Engine::Weak<RewardView>& rowTem
     RewardView& row = Engine::Instantiate(*source, content);
     row.SetActive(true);
     return &row;
+}
+
+// A texture row: its icon and name (none for a texture the catalogue lacks) and each truck that may wear it.
+void AddTextureRow(Engine::Node& content, const Engine::Weak<RewardView>& rowTemplate, const Engine::Assets* assets,
+                   const TruckTexture* texture, const std::vector<const Truck*>& trucks) {
+    RewardView* row = AddRow(content, rowTemplate);
+    if (row == nullptr) {
+        return;
+    }
+    if (texture != nullptr) {
+        if (assets != nullptr) {
+            row->SetIcon(assets->Sprites().Find(texture->icon));
+        }
+        row->SetDescription(texture->textureName);
+    }
+    std::string names;
+    for (const Truck* truck : trucks) {
+        if (truck != nullptr) {
+            names += truck->vehicleName + "\n";
+        }
+    }
+    row->SetTrucksNames(names);
 }
 
 } // namespace
@@ -102,19 +125,17 @@ void Game::ShowRewardDialogue(std::string dialogHeader, std::span<IRewardable* c
             }
         } else if (const auto* texture = dynamic_cast<const TruckTextureReward*>(reward)) {
             shownKind = true;
-            if (RewardView* row = AddRow(content, truckTextureReward)) {
-                if (assets != nullptr) {
-                    row->SetIcon(assets->Sprites().Find(texture->truckTexture.icon));
-                }
-                row->SetDescription(texture->truckTexture.textureName);
-                std::string names;
-                for (const Engine::Weak<Truck>& truck : texture->trucks) {
-                    if (const Truck* listed = truck.Get()) {
-                        names += listed->vehicleName + "\n";
-                    }
-                }
-                row->SetTrucksNames(std::move(names));
+            std::vector<const Truck*> trucks;
+            for (const Engine::Weak<Truck>& truck : texture->trucks) {
+                trucks.push_back(truck.Get());
             }
+            AddTextureRow(content, truckTextureReward, assets, &texture->truckTexture, trucks);
+        } else if (const auto* earned = dynamic_cast<const KivvyPassTextureReward*>(reward)) {
+            // The pass knows its texture by uid; the catalogue gives its picture and name.
+            shownKind = true;
+            const std::vector<Truck*> alive = earned->Trucks();
+            AddTextureRow(content, truckTextureReward, assets, TruckTextureCatalog::Shared().Find(earned->TextureUid()),
+                          std::vector<const Truck*>(alive.begin(), alive.end()));
         } else if (const auto* points = dynamic_cast<const ProgressionPointsAmount*>(reward)) {
             shownKind = true;
             if (RewardView* row = AddRow(content, xpReward)) {

@@ -285,15 +285,27 @@ LuckyWheelViewController& BuildLuckyWheel(Game& game, Engine::Node& popups, cons
     view.SetActive(false);
     controller.luckyWheelView = Engine::Weak<HorizontalLuckyWheelView>(&view);
 
-    // The wheel button over the screens, under the top bar's right corner.
+    // The wheel button: over the city and the road (see PlaceLuckyWheelButton), clear of their texts and bars.
     Engine::Button& button = PushButton(game, "LuckyWheelButton", "yellow", "", assets);
-    button.Rect().Place({1, 1}, {-4, -26}, {21, 19});
+    button.Rect().Place({1, 1}, {-134, -26}, {21, 19}); // left of the right-hand column of both screens and the moon
     Engine::Image& icon = Picture(button, "Icon", "ui/wheel/button_icon", assets);
     icon.Rect().Place({0.5f, 0.5f}, {0, 1}, {13, 13});
     button.MoveBelow(popups); // under the popups and their dimming
     button.SetActive(false);
     controller.luckyWheelButton = Engine::Weak<Engine::Button>(&button);
     return controller;
+}
+
+void PlaceLuckyWheelButton(LuckyWheelViewController& controller, Engine::Node& city, Engine::Node& road) {
+    Engine::Button* button = controller.luckyWheelButton.Get();
+    if (button == nullptr || city.Parent() != button->Parent() || road.Parent() != button->Parent()) {
+        return;
+    }
+    // Only one full screen shows at a time, so their order among themselves changes nothing but this: the two
+    // screens go first, the button right above them, and every other full screen covers it.
+    city.SetSiblingIndex(0);
+    road.SetSiblingIndex(1);
+    button->SetSiblingIndex(2);
 }
 
 std::vector<Platform::StoreProduct> LoadTicketPackProducts(const std::string& dataFolder) {

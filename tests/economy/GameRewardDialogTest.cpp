@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollView.h"
 #include "fleet/VehiclePart.h"
 #include "fleet/VehiclePartBase.h"
+#include "progression/KivvyPassTextureReward.h"
 #include "shell/Game.h"
 #include "shell/ProgressionPoints.h"
 #include "shell/ProgressionPointsAmount.h"
@@ -154,6 +155,31 @@ TEST_F(GameRewardDialogTest, EachRewardGivesItsRowsInOrder) {
     ASSERT_NE(TheGame().vehiclePartReward.Get(), nullptr);
     EXPECT_FALSE(TheGame().vehiclePartReward->ActiveInHierarchy());
     EXPECT_EQ(TheGame().vehiclePartReward->nameLabel->GetText(), "");
+}
+
+TEST_F(GameRewardDialogTest, ATextureEarnedOnThePassShowsItsRow) {
+    const struct {
+        const char* uid;
+        std::string description;
+    } cases[] = {
+        {"flames", "Flames"},
+        {"no_such_texture", ""},
+    };
+    // A texture the catalogue lacks was still granted: its row shows, with no picture or name.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uid);
+        Show("Premium kivvy pass level <color=#00ff00>(3)</color> reward",
+             {std::make_shared<KivvyPassTextureReward>(c.uid, std::vector<Truck*>{})});
+        const std::vector<DialogWindow*> windows = OpenWindows();
+        ASSERT_EQ(windows.size(), 1u);
+        const std::vector<RewardView*> rows = RowsOf(*windows.front());
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]->Name(), "TruckTextureReward");
+        ASSERT_NE(rows[0]->descriptionLabel.Get(), nullptr);
+        EXPECT_EQ(rows[0]->descriptionLabel->GetText(), c.description);
+        DialogSystem::ClearStack();
+        harness.Advance(1.0 / 60.0);
+    }
 }
 
 TEST_F(GameRewardDialogTest, NothingOpensWithoutARewardOfAShownKind) {

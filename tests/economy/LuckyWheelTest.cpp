@@ -17,12 +17,19 @@
 #include "engine/core/Routine.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Button.h"
+#include "fleet/FuelBar.h"
+#include "fleet/Truck.h"
 #include "platform/FakeAdMediationService.h"
 #include "platform/FakeRemoteConfigService.h"
 #include "services/AdsManager.h"
 #include "services/RemoteConfig.h"
 #include "shell/Game.h"
 #include "support/GameSceneHarness.h"
+#include "ui/KivvyPass.h"
+#include "ui/Screen.h"
+#include "ui/Shop.h"
+#include "world/City.h"
+#include "world/EnRoute.h"
 
 namespace {
 
@@ -437,6 +444,51 @@ TEST_F(LuckyWheelTest, TheLegacyRecordIsTakenOnceAndTheGameSaved) {
     EXPECT_EQ(log.Count("LuckyWheelViewController: added 4 tickets from a pre-1.3.2 wheel save."), 1);
     EXPECT_NE(harness->store->GetString(std::string(Game::SAVE_DATA_KEY)).find("\"ticketsCount\":7"),
               std::string::npos);
+}
+
+TEST_F(LuckyWheelTest, TheButtonShowsOverTheCityAndTheRoadClearOfTheirBarsAndUnderEveryOtherFullScreen) {
+    Start(BasePayload());
+    Controller().CloseLuckyWheelView();
+    Engine::Node& button = *TheGame().Find("LuckyWheelButton");
+    ASSERT_TRUE(button.ActiveSelf());
+    Kivvy::City* city = TheGame().GetScreen<Kivvy::City>();
+    Kivvy::EnRoute* road = TheGame().GetScreen<Kivvy::EnRoute>();
+    ASSERT_NE(city, nullptr);
+    ASSERT_NE(road, nullptr);
+    EXPECT_LT(city->SiblingIndex(), button.SiblingIndex());
+    EXPECT_LT(road->SiblingIndex(), button.SiblingIndex());
+    for (std::size_t i = 0; i < TheGame().ChildCount(); ++i) {
+        const auto* screen = dynamic_cast<const Kivvy::Screen*>(&TheGame().Child(i));
+        if (screen != nullptr && !screen->ActAsPopup() && screen != city && screen != road) {
+            SCOPED_TRACE(screen->Name());
+            EXPECT_GT(screen->SiblingIndex(), button.SiblingIndex()) << "a full screen covers the button";
+        }
+    }
+
+    const auto clear = [&button](const Engine::Node* covered) {
+        ASSERT_NE(covered, nullptr);
+        const Engine::FloatRect a = button.WorldRect();
+        const Engine::FloatRect b = covered->WorldRect();
+        EXPECT_TRUE(a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height || b.y >= a.y + a.height)
+            << covered->Name();
+    };
+    Kivvy::Truck& truck = *TheGame().World().allTrucks.front();
+    (void)truck.GrantReward(TheGame(), Kivvy::Analytics::Source::BuyTruck, "test");
+    TheGame().ShowScreen<Kivvy::City>()->Load(truck.CurrentCity(), &truck);
+    harness->Advance(0.1);
+    clear(city->fuelBar.Get());
+    KeepScreenshot("lucky_wheel_button_city.png");
+    TheGame().ShowScreen<Kivvy::EnRoute>(); // its buttons and slots: a truck in a city would show the city
+    harness->Advance(0.1);
+    clear(road->fuelBar.Get());
+    clear(road->citySign.Get());
+    KeepScreenshot("lucky_wheel_button_road.png");
+    TheGame().ShowScreen<Kivvy::Shop>();
+    harness->Advance(0.1);
+    KeepScreenshot("lucky_wheel_button_shop.png");
+    TheGame().ShowScreen<Kivvy::KivvyPass>();
+    harness->Advance(0.1);
+    KeepScreenshot("lucky_wheel_button_pass.png");
 }
 
 } // namespace

@@ -362,6 +362,7 @@ TEST_F(KivvyPassTest, ALevelRewardIsMarkedOnlyOnceGrantedAndShownWithItsTrack) {
     ASSERT_NE(dynamic_cast<KivvyPassTextureReward*>(premium.get()), nullptr);
     EXPECT_EQ(TheGame().ClaimKivvyPassReward(2, *premium, true), Game::KivvyPassClaim::Claimed);
     EXPECT_TRUE(KivvyPassData::IsClaimed(Pass().premiumRewardsClaimed, 2));
+    EXPECT_EQ(TopHeader(), "Premium kivvy pass level <color=#00ff00>(2)</color> reward") << "the texture is shown";
     Truck* rattler = TheGame().FindTruck("rattler");
     ASSERT_NE(rattler, nullptr);
     EXPECT_TRUE(rattler->truckData->availableTruckTextures.Contains("flames")) << "the earned texture is recorded";
