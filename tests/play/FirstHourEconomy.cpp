@@ -178,6 +178,11 @@ void FirstHour::AdLadder() {
     Require(reward != nullptr, "the rung pays something");
     const Kivvy::CurrencyType type = reward->currency.Type;
     const std::int64_t before = Amount(type);
+    // Videos are not always in stock: a failed load is tried again once a minute, so the player waits for one.
+    for (int second = 0; second < 600 && !Kivvy::AdsManager::HasRewardedAd(); ++second) {
+        Frame(1.0);
+    }
+    Require(Kivvy::AdsManager::HasRewardedAd(), "a video is ready within ten minutes");
     Engine::Button* button = ads->adRewardButtons[static_cast<std::size_t>(rung)].Get();
     Require(button != nullptr && Press(*button), "the rung's button takes the press");
     for (int frame = 0; frame < 30 && Video() == nullptr; ++frame) {
