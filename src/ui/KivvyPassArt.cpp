@@ -17,7 +17,6 @@
 #include "ui/KivvyPassTask.h"
 #include "ui/MenuButton.h"
 #include "ui/ProgressBar.h"
-#include "ui/TopPanel.h"
 #include "ui/WidgetArt.h"
 
 namespace Kivvy {
@@ -305,11 +304,7 @@ void BuildHeader(KivvyPass& pass, const Engine::Assets& assets) {
 
 KivvyPass& BuildKivvyPassScreen(Game& game, const Engine::Assets* assets) {
     auto& pass = game.AddChild<KivvyPass>("KivvyPass");
-    pass.Rect().Stretch();
-    TopPanel* panel = game.topPanel.Get() != nullptr ? game.topPanel.Get() : game.FindInChildren<TopPanel>();
-    if (panel != nullptr) {
-        pass.MoveBelow(*panel);
-    }
+    PlaceFullScreen(pass, game);
     pass.SetActive(false);
     game.kivvyPassScreen = Engine::Weak<Screen>(&pass);
     if (assets == nullptr) {

@@ -8,7 +8,6 @@
 #include "shell/ExtensionMethods.h"
 #include "shell/Game.h"
 #include "ui/Settings.h"
-#include "ui/TopPanel.h"
 #include "ui/WidgetArt.h"
 
 namespace Kivvy {
@@ -189,12 +188,7 @@ void BuildAccountPanel(Settings& settings, Engine::Node& page, const Engine::Ass
 
 Settings& BuildSettingsScreen(Game& game, const Engine::Assets* assets) {
     auto& settings = game.AddChild<Settings>("Settings");
-    settings.Rect().Stretch();
-    // Full screens draw under the top bar.
-    TopPanel* panel = game.topPanel.Get() != nullptr ? game.topPanel.Get() : game.FindInChildren<TopPanel>();
-    if (panel != nullptr) {
-        settings.MoveBelow(*panel);
-    }
+    PlaceFullScreen(settings, game);
     settings.SetActive(false);
     if (assets == nullptr) {
         return settings;

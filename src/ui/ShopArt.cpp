@@ -17,7 +17,6 @@
 #include "ui/ShopCurrencyButton.h"
 #include "ui/SpecialOfferArt.h"
 #include "ui/TimedRefreshOverlay.h"
-#include "ui/TopPanel.h"
 #include "ui/WidgetArt.h"
 
 namespace Kivvy {
@@ -181,12 +180,7 @@ float TileX(int index) {
 
 Shop& BuildShopScreen(Game& game, const ShopContent& content, const Engine::Assets* assets) {
     auto& shop = game.AddChild<Shop>("Shop");
-    shop.Rect().Stretch();
-    // Full screens draw under the top bar.
-    TopPanel* panel = game.topPanel.Get() != nullptr ? game.topPanel.Get() : game.FindInChildren<TopPanel>();
-    if (panel != nullptr) {
-        shop.MoveBelow(*panel);
-    }
+    PlaceFullScreen(shop, game);
     shop.zindoAdOffer.reward = content.adReward;
     shop.zindoRecurringOffer.reward = content.recurring.reward;
     for (const ShopContent::PaidPack& pack : content.zindoPacks) {

@@ -16,7 +16,6 @@
 #include "ui/TaskItem.h"
 #include "ui/TaskNotification.h"
 #include "ui/Tasks.h"
-#include "ui/TopPanel.h"
 #include "ui/WidgetArt.h"
 
 namespace Kivvy {
@@ -135,12 +134,7 @@ std::shared_ptr<const Engine::AnimatorController> BannerSlide() {
 
 Tasks& BuildTasksScreen(Game& game, const Engine::Assets* assets) {
     auto& tasks = game.AddChild<Tasks>("Tasks");
-    tasks.Rect().Stretch();
-    // Full screens draw under the top bar.
-    TopPanel* panel = game.topPanel.Get() != nullptr ? game.topPanel.Get() : game.FindInChildren<TopPanel>();
-    if (panel != nullptr) {
-        tasks.MoveBelow(*panel);
-    }
+    PlaceFullScreen(tasks, game);
     tasks.SetActive(false);
     if (assets == nullptr) {
         return tasks;

@@ -79,8 +79,10 @@ Engine::Button& AddPushButton(Engine::Node& parent, std::string name, const char
 
 void PlaceFullScreen(Screen& screen, const Game& game) {
     screen.Rect().Stretch();
-    if (TopPanel* bar = game.topPanel.Get()) {
-        screen.MoveBelow(*bar); // full screens draw under the top bar
+    // Full screens draw under the top bar, also when they are built before the controller holds it.
+    TopPanel* bar = game.topPanel.Get() != nullptr ? game.topPanel.Get() : game.FindInChildren<TopPanel>();
+    if (bar != nullptr) {
+        screen.MoveBelow(*bar);
     }
 }
 
